@@ -1,0 +1,42 @@
+# The two commands of the README: `make play` and `make test`. Each installs what it needs.
+BUILD      ?= build
+BUILD_SAN  ?= build-san
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: all deps build test test-unit sanitize play bench soak fuzz web clean format
+
+all: build
+
+deps:
+	@tools/ensure-deps.sh core desktop
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+
+# Every test: unit tests, whole games, screens and the browser where present.
+test: build
+	@if [ -f tests/screens/CMakeLists.txt ]; then tools/ensure-deps.sh screens; fi
+	@if [ -f tests/browser/CMakeLists.txt ]; then tools/ensure-deps.sh web; fi
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 900
+
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	@cmake -S . -B $(BUILD_SAN) -DTP_SANITIZE=ON -DTP_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD_SAN) -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(BUILD_SAN) --output-on-failure -j$(JOBS) -LE 'screens|browser' --timeout 1800
+
+play: build
+	@if [ -x $(BUILD)/app/twinpath ]; then tools/play.sh $(BUILD); \
+	else echo "The desktop window is not built yet: there is no game to play in this checkout." >&2; exit 1; fi
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD) $(BUILD_SAN)
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

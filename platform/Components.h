@@ -1,0 +1,137 @@
+// The engine's drawable and physical components. They are data: the renderer of a backend draws
+// them, the picking ray tests the colliders, and the headless backend only keeps them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Resources.h"
+
+namespace eng {
+
+// A sprite drawn as a quad in the object's local x-y plane, facing its -z side, centred on the
+// object. `size` is the quad's size in local units; (0, 0) takes the sprite's own size.
+struct SpriteRenderer : DataComponent<SpriteRenderer> {
+    const Sprite* sprite = nullptr;
+    Color color{};
+    std::string sortingLayer;
+    int sortingOrder = 0;
+    Vec2 size{0, 0};
+};
+
+// A solid shape with a coloured material, optionally textured: a unit box or a unit quad (x-y
+// plane, facing -z) scaled by the object.
+struct MeshRenderer : DataComponent<MeshRenderer> {
+    enum class Shape { Box, Quad };
+    Shape shape = Shape::Box;
+    Color color{};  // the material colour
+    const Sprite* texture = nullptr;
+    std::string sortingLayer;
+    int sortingOrder = 0;
+};
+
+// An axis-aligned box in the object's local space; what the picking ray hits.
+struct BoxCollider : DataComponent<BoxCollider> {
+    Vec3 center{};
+    Vec3 size{1, 1, 1};
+};
+
+// A polyline of straight segments between consecutive points, in world space or in the object's
+// space, whose width and colour run from the start values to the end values.
+struct LineRenderer : DataComponent<LineRenderer> {
+    float startWidth = 0.1f, endWidth = 0.1f;
+    Color startColor{}, endColor{};
+    bool useWorldSpace = true;
+    std::vector<Vec3> points;
+    void setPositions(const std::vector<Vec3>& p) { points = p; }
+};
+
+// A burst of particles that lives `startLifetime` seconds after it is created.
+struct ParticleEffect : DataComponent<ParticleEffect> {
+    float startLifetime = 1.0f;
+    std::string sortingLayer;
+    int sortingOrder = 0;
+    Color color{1, 1, 1, 1};
+    int particleCount = 16;
+    float startSpeed = 1.0f;
+    float startSize = 0.05f;
+    float gravity = 0.0f;
+    unsigned seed = 1;  // picks the particles' directions; the renderer keeps them stable
+    float age = 0.0f;   // seconds since creation, advanced by the engine
+};
+
+// Perspective camera looking along the object's +z. fieldOfView is vertical, in degrees.
+struct Camera : DataComponent<Camera> {
+    float fieldOfView = 60.0f;
+    float nearClip = 0.1f;
+    float farClip = 200.0f;
+    Color clearColor{0.1f, 0.1f, 0.12f, 1};
+    int depth = 0;  // cameras draw in rising depth; the lowest is the main camera
+};
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+};
+
+struct RaycastHit {
+    GameObject* object = nullptr;
+    float distance = 0;
+    Vec3 point;
+};
+
+// A clip player on an object. One-shot playback does not stop what is already playing.
+struct AudioSource : DataComponent<AudioSource> {
+    float volume = 1.0f;
+    void PlayOneShot(const AudioClip* clip, float volumeScale = 1.0f);
+};
+
+// ---- User interface. Screen coordinates are pixels from the top-left corner, y down. ----
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+};
+
+// Reference canvas the offsets of UI rectangles are measured in; scaled to fit the screen.
+inline constexpr float kUiReferenceWidth = 1080.0f;
+inline constexpr float kUiReferenceHeight = 1920.0f;
+
+// A rectangle anchored inside its parent's rectangle (or the screen when the parent has none):
+// anchors are fractions of the parent (0,0 top-left), offsets are reference pixels added to the
+// anchored corners.
+struct UiRect : DataComponent<UiRect> {
+    Vec2 anchorMin{0, 0}, anchorMax{1, 1};
+    Vec2 offsetMin{0, 0}, offsetMax{0, 0};
+};
+
+struct UiImage : DataComponent<UiImage> {
+    const Sprite* sprite = nullptr;  // nullptr draws a plain rectangle of `color`
+    Color color{};
+    bool preserveAspect = false;
+};
+
+struct UiText : DataComponent<UiText> {
+    enum class Align { Left, Center, Right };
+    std::string text;
+    float fontSize = 48;  // reference pixels
+    Color color{};
+    Align align = Align::Center;
+};
+
+// A button: a tap inside its rectangle sends the named operation with its argument to the
+// target object (its own object when no target is set).
+struct UiButton : DataComponent<UiButton> {
+    ObjRef target;
+    std::string operation;
+    MsgArg argument;
+    bool interactable = true;
+};
+
+// Screen rectangle of an object with a UiRect, given the screen size in pixels.
+Rect ResolveUiRect(const GameObject& obj, float screenW, float screenH);
+// Pixels per reference pixel on a screen of this size.
+float UiScale(float screenW, float screenH);
+
+}  // namespace eng

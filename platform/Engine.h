@@ -1,0 +1,191 @@
+// The engine: object tree, frame loop, scenes and the services behaviours reach it through.
+//
+// One frame (`frame(dt)`), in this order:
+//   1. input snapshot, frame-thread executor, ad client tick;
+//   2. first-frame step (Start) of every behaviour that has not had it;
+//   3. frame step (Update) of every behaviour, in an order that is not fixed (a seed may shuffle it);
+//   4. UI buttons hit-tested once, then the GUI step (OnGUI) of every behaviour, twice;
+//   5. end of frame: particle ages, due delayed destroys, destroy what was marked, then the
+//      requested scene switch.
+// Behaviours of inactive objects or of objects marked for destruction are not stepped.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Ads.h"
+#include "platform/Audio.h"
+#include "platform/Components.h"
+#include "platform/Executor.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+
+namespace eng {
+
+struct Date {
+    int year = 2026, month = 1, day = 1;
+};
+
+// What the device says about itself.
+struct SystemInfo {
+    std::string language = "English";  // English name as one word, or "Unknown"
+    Date date;
+};
+
+struct Screen {
+    int width = 1080, height = 1920;
+    float aspect() const { return static_cast<float>(width) / static_cast<float>(height); }
+};
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Engine&)>;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // ---- Frame loop ----
+    void frame(float dt);
+    float deltaTime() const { return dt_; }
+    float time() const { return time_; }  // game time: the sum of frame times
+    int frameCount() const { return frameCount_; }
+    // Randomises the order of the frame steps of behaviours (0: the order of attachment).
+    void setUpdateShuffleSeed(uint64_t seed) { shuffleSeed_ = seed; }
+
+    // ---- Objects ----
+    // A new empty object at the scene root.
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    // An object tree outside the scene, for building templates.
+    std::shared_ptr<GameObject> createDetached(const std::string& name);
+    // Clones a template (with its children and components) into the scene root at a world
+    // position and rotation. nullptr for a template path that names nothing.
+    GameObject* instantiate(const std::string& templatePath, Vec3 pos, Quat rot);
+    GameObject* instantiate(const GameObject& original, Vec3 pos, Quat rot);
+    // Marks an object (and its descendants) for destruction at the end of this frame, or after
+    // `delay` seconds of game time.
+    void destroy(GameObject* obj, float delay = 0.0f);
+    // Removes an object and its descendants at once.
+    void destroyImmediate(GameObject* obj);
+    void dontDestroyOnLoad(GameObject* obj);
+    // Finds a scene object: a plain name matches any object (roots first, then depth by depth),
+    // a slash path starts at a root ("MenuPanel/Canvas/TextTime"). Objects marked for
+    // destruction are not found; inactive ones are.
+    GameObject* find(std::string_view pathOrName) const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    size_t objectCount() const { return objects_.size(); }
+    template <class T>
+    T* findBehaviour() const {
+        for (auto& e : behaviours_)
+            if (auto* t = dynamic_cast<T*>(e.behaviour); t && !e.dead) return t;
+        return nullptr;
+    }
+    // Every scene object in tree order (depth first, roots in order).
+    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+
+    // ---- Messages ----
+    // Delivers a named message at once to every behaviour of `obj` that handles it; returns
+    // whether one did. No object or no handler is not an error.
+    bool sendMessage(GameObject* obj, std::string_view name, const MsgArg& arg = {});
+    bool sendMessage(std::string_view objectName, std::string_view name, const MsgArg& arg = {});
+
+    // ---- Scenes ----
+    void registerScene(const std::string& name, SceneBuilder builder);
+    bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+    // Switches at the end of this frame: every object not kept across scenes is destroyed and the
+    // new scene is built. An unknown name is logged and ignored.
+    void loadScene(const std::string& name);
+    // Builds a scene now (start-up, tests).
+    void loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    // ---- Quitting ----
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Runs every behaviour's quit step once (the app is ending).
+    void runQuitSteps();
+
+    // ---- Camera and picking ----
+    Camera* mainCamera() const;
+    Ray screenPointToRay(const Camera& cam, Vec2 screenPos) const;
+    // Screen position of a world point (pixels, top-left origin); z is the depth along the view.
+    Vec3 worldToScreenPoint(const Camera& cam, Vec3 world) const;
+    Mat4 viewProjection(const Camera& cam) const;
+    // Nearest box collider of an active scene object hit within maxDistance.
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) const;
+
+    // ---- Services ----
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    Random& random() { return random_; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    SystemInfo& system() { return system_; }
+    Log& log() { return log_; }
+    void log(const std::string& line) { log_.write(line); }
+    Resources& resources() { return resources_; }
+    const Resources& resources() const { return resources_; }
+    Executor& executor() { return executor_; }
+    PrefsStore& prefs() { return *prefs_; }
+    void setPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
+    AudioDevice& audio() { return *audio_; }
+    void setAudio(std::unique_ptr<AudioDevice> a) { audio_ = std::move(a); }
+    AdClient& ads() { return *ads_; }
+    void setAds(std::unique_ptr<AdClient> a) { ads_ = std::move(a); }
+
+private:
+    friend class GameObject;
+    struct BehaviourEntry {
+        Behaviour* behaviour;
+        GameObject* object;
+        bool started = false;
+        bool dead = false;
+    };
+    bool runnable(const BehaviourEntry& e) const;
+    void registerObject(const std::shared_ptr<GameObject>& obj);
+    void onComponentAttached(GameObject& obj, Component& c);
+    void awakeTree(GameObject& obj);
+    std::shared_ptr<GameObject> cloneTree(const GameObject& src, GameObject* parent);
+    void markTree(GameObject* obj);
+    void deleteTree(GameObject* obj);
+    void endOfFrame();
+    void pressButtons();
+    void switchScene(const std::string& name);
+
+    std::map<const GameObject*, std::shared_ptr<GameObject>> objects_;
+    std::vector<std::shared_ptr<GameObject>> detached_;  // template trees, kept for the engine's life
+    std::vector<GameObject*> roots_;
+    std::vector<BehaviourEntry> behaviours_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> delayedDestroy_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool quitRequested_ = false;
+    bool quitStepsRun_ = false;
+    float dt_ = 0, time_ = 0;
+    int frameCount_ = 0;
+    uint64_t shuffleSeed_ = 0;
+    Random shuffleRandom_;
+    Input input_;
+    Random random_;
+    Screen screen_;
+    SystemInfo system_;
+    Log log_;
+    Resources resources_;
+    Executor executor_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<AdClient> ads_;
+};
+
+}  // namespace eng

@@ -1,0 +1,212 @@
+// Scene objects, components and behaviours.
+//
+// The engine owns every object. Behaviours and tools hold either a plain `GameObject*`, valid until
+// the end of the frame in which the object is destroyed, or an `ObjRef`, a weak handle that reads
+// as empty once the object is gone (or has been marked for destruction).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace eng {
+
+class Engine;
+class GameObject;
+
+// Weak handle to a scene object.
+class ObjRef {
+public:
+    ObjRef() = default;
+    ObjRef(GameObject* obj);  // NOLINT: implicit from a pointer, like a Unity reference
+    ObjRef(std::nullptr_t) {}
+
+    // The object, or nullptr when it has been destroyed or marked for destruction.
+    GameObject* get() const;
+    GameObject* operator->() const { return get(); }
+    GameObject& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const ObjRef& o) const { return get() == o.get(); }
+    void reset() { ptr_.reset(); }
+
+private:
+    std::weak_ptr<GameObject> ptr_;
+};
+
+// The one argument of a named message or a button's bound operation.
+using MsgArg = std::variant<std::monostate, int, float, bool, Vec3, std::string, ObjRef>;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    GameObject& gameObject() const { return *owner_; }
+    // A copy of this component for a cloned object; the engine sets its owner.
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+};
+
+// Components that are plain data cloned by copy derive from DataComponent<T>.
+template <class Derived>
+class DataComponent : public Component {
+public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+// A behaviour: the engine calls its steps. Awake runs at once when the behaviour is attached to an
+// object in the scene (or when its object is cloned into the scene), Start before its first
+// Update, Update every frame, OnGUI twice per frame, OnApplicationQuit when the app quits.
+class Behaviour : public Component {
+public:
+    bool enabled = true;
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnGUI() {}
+    virtual void OnApplicationQuit() {}
+    // Named message; returns true when this behaviour handles `name`.
+    virtual bool OnMessage(std::string_view name, const MsgArg& arg) {
+        (void)name;
+        (void)arg;
+        return false;
+    }
+
+    Engine& engine() const;
+};
+
+// Base of every game behaviour: `class MakeCube : public Script<MakeCube>`.
+template <class Derived>
+class Script : public Behaviour {
+public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    GameObject(Engine& engine, std::string name, bool inScene);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Engine& engine() const { return *engine_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    // Hierarchy.
+    GameObject* parent() const { return parent_; }
+    size_t childCount() const { return children_.size(); }
+    GameObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // Direct child by name, or a slash path of names below this object ("Canvas/FinalText").
+    GameObject* find(std::string_view path) const;
+    // Attach under `parent` (nullptr: the scene root). keepWorld keeps the world position,
+    // rotation and scale; otherwise the local values stay and the world ones change.
+    void setParent(GameObject* parent, bool keepWorld = true);
+
+    // Active flag of this object, and whether it and all its ancestors are active.
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active) { active_ = active; }
+
+    // Local transform, relative to the parent.
+    Vec3 localPosition() const { return localPos_; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; }
+    Quat localRotation() const { return localRot_; }
+    void setLocalRotation(Quat q) { localRot_ = q.normalized(); }
+    Vec3 localEulerAngles() const { return localRot_.euler(); }
+    void setLocalEulerAngles(Vec3 e) { localRot_ = Quat::Euler(e); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    // World transform.
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    // World Euler angles, each in [0, 360).
+    Vec3 eulerAngles() const { return rotation().euler(); }
+    void setEulerAngles(Vec3 e) { setRotation(Quat::Euler(e)); }
+    Vec3 lossyScale() const;
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const { return localToWorld().inverse(); }
+
+    // Rotates about the object's own axes (composes in local space).
+    void rotateSelf(Vec3 eulerDegrees);
+    void rotateSelfAxis(Vec3 axis, float degrees);
+    // Moves along the object's own axes (world rotation, no scale).
+    void translateSelf(Vec3 delta);
+
+    // Components.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // First component of type T on this object or any descendant (depth first).
+    template <class T>
+    T* getComponentInChildren() const {
+        if (auto* t = getComponent<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // State kept by the engine.
+    bool inScene() const { return inScene_; }
+    bool markedForDestroy() const { return destroyMarked_; }
+    bool keepAcrossScenes() const { return keep_; }
+
+private:
+    friend class Engine;
+    friend class ObjRef;
+    void attach(std::unique_ptr<Component> c);
+    void detachFromParent();
+
+    Engine* engine_;
+    std::string name_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPos_{};
+    Quat localRot_{};
+    Vec3 localScale_{1, 1, 1};
+    bool active_ = true;
+    bool inScene_;
+    bool destroyMarked_ = false;
+    bool keep_ = false;
+    float destroyAt_ = -1;  // game time of a delayed destroy, -1 for none
+};
+
+// Where a Behaviour's engine comes from.
+inline Engine& Behaviour::engine() const { return gameObject().engine(); }
+
+}  // namespace eng

@@ -1,0 +1,113 @@
+#include <algorithm>
+
+#include "platform/Engine.h"
+
+namespace eng {
+
+ObjRef::ObjRef(GameObject* obj) {
+    if (obj) ptr_ = obj->weak_from_this();
+}
+
+GameObject* ObjRef::get() const {
+    if (ptr_.expired()) return nullptr;
+    GameObject* g = ptr_.lock().get();  // the engine keeps the owning reference
+    return (g && !g->markedForDestroy()) ? g : nullptr;
+}
+
+GameObject::GameObject(Engine& engine, std::string name, bool inScene)
+    : engine_(&engine), name_(std::move(name)), inScene_(inScene) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto* c : cur->children_)
+            if (c->name_ == part && !c->destroyMarked_) {
+                next = c;
+                break;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(cur == this ? nullptr : cur);
+}
+
+Mat4 GameObject::localToWorld() const {
+    Mat4 local = Mat4::TRS(localPos_, localRot_, localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->localToWorld().transformPoint(localPos_) : localPos_;
+}
+
+void GameObject::setPosition(Vec3 world) {
+    localPos_ = parent_ ? parent_->worldToLocal().transformPoint(world) : world;
+}
+
+Quat GameObject::rotation() const {
+    return parent_ ? (parent_->rotation() * localRot_).normalized() : localRot_;
+}
+
+void GameObject::setRotation(Quat world) {
+    localRot_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+}
+
+Vec3 GameObject::lossyScale() const {
+    return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void GameObject::rotateSelf(Vec3 e) { localRot_ = (localRot_ * Quat::Euler(e)).normalized(); }
+
+void GameObject::rotateSelfAxis(Vec3 axis, float degrees) {
+    localRot_ = (localRot_ * Quat::AxisAngle(axis, degrees)).normalized();
+}
+
+void GameObject::translateSelf(Vec3 d) { setPosition(position() + rotation().rotate(d)); }
+
+void GameObject::detachFromParent() {
+    auto& list = parent_ ? parent_->children_ : engine_->roots_;
+    if (parent_ || inScene_) list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    parent_ = nullptr;
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    detachFromParent();
+    parent_ = parent;
+    if (parent)
+        parent->children_.push_back(this);
+    else if (inScene_)
+        engine_->roots_.push_back(this);
+    if (keepWorld) {
+        setPosition(wp);
+        setRotation(wr);
+        Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    }
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (inScene_) engine_->onComponentAttached(*this, ref);
+}
+
+}  // namespace eng

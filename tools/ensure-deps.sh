@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a make target needs, when they are missing.
+# Usage: tools/ensure-deps.sh GROUP...   (groups: core desktop screens web fuzz)
+set -euo pipefail
+
+declare -A groups=(
+  [core]="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev"
+  [desktop]="libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji python3 python3-fonttools python3-pil"
+  [screens]="xvfb xauth libgl1-mesa-dri xdotool x11-utils"
+  [web]="emscripten nodejs npm chromium node-acorn"
+  [fuzz]="clang libclang-rt-14-dev"
+)
+
+missing=()
+for g in "$@"; do
+  for p in ${groups[$g]:?unknown group $g}; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
