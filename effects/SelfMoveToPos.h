@@ -4,7 +4,8 @@
 #include "platform/Engine.h"
 
 class SelfMoveToPos : public eng::Script<SelfMoveToPos> {
-public:
+  public:
+    // One step and one status for every instance: each instance's frame advances the same step.
     static inline thread_local int ObjectStep = 0;
     static inline thread_local int ObjectStatus = 0;
 
@@ -12,4 +13,13 @@ public:
         ObjectStep = 0;
         ObjectStatus = 0;
     }
+
+    eng::Vec3 NewPosition{0, 0, 0};
+
+    void Start() override { ObjectStatus = 0; }
+    void Update() override;
+    float runTime() const { return RunTime; }
+
+  private:
+    float RunTime = 0;
 };

@@ -1,0 +1,45 @@
+#include "effects/FinalProc.h"
+
+#include "effects/SpecialEffectsScript.h"
+
+void FinalProc::Start() {
+    resobj = {};
+    StartGameOverAni = false;
+}
+
+void FinalProc::Update() {
+    if (!StartGameOverAni) return;
+    eng::GameObject* text = resobj[0].get();
+    if (!text) return;
+    eng::Vec3 p = text->position();
+    if (p.y > 0)
+        text->translateSelf(eng::Vec3{0, -10, 0} * engine().deltaTime());
+    else
+        text->setPosition({p.x, 0, p.z});
+}
+
+void FinalProc::CreateGameOver(const std::string&) {
+    eng::GameObject* text = engine().instantiate("Text/text_gameover", {0, 7, -4.9f}, quatAng);
+    resobj[0] = text;
+    if (text) {
+        const eng::Color halfWhite{1, 1, 1, 0.5f};
+        if (auto* m = text->getComponentInChildren<eng::MeshRenderer>()) m->color = halfWhite;
+        if (auto* s = text->getComponentInChildren<eng::SpriteRenderer>()) s->color = halfWhite;
+    }
+    StartGameOverAni = true;
+}
+
+void FinalProc::CreateFinalTime(const std::string&) {
+    if (SpecialEffectsScript::Instance) SpecialEffectsScript::Instance->Explosion({0, 0, 0.5f});
+    quatAng = eng::Quat::Euler(-90, 180, 0);
+}
+
+bool FinalProc::OnMessage(std::string_view name, const eng::MsgArg&) {
+    if (name == "CreateGameOver")
+        CreateGameOver("");
+    else if (name == "CreateFinalTime")
+        CreateFinalTime("");
+    else
+        return false;
+    return true;
+}
