@@ -7,7 +7,7 @@ declare -A groups=(
   [core]="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev"
   [desktop]="libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji python3 python3-fonttools python3-pil"
   [screens]="xvfb xauth libgl1-mesa-dri xdotool x11-utils"
-  [web]="emscripten nodejs npm chromium node-acorn"
+  [web]="emscripten nodejs chromium node-acorn"
   [fuzz]="clang libclang-rt-14-dev"
 )
 
@@ -16,6 +16,10 @@ for g in "$@"; do
   for p in ${groups[$g]:?unknown group $g}; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
+done
+# npm comes with some builds of nodejs and conflicts with Debian's own npm package there.
+for g in "$@"; do
+  if [ "$g" = web ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
