@@ -1,0 +1,25 @@
+// BonusSceneDriver: runs the bonus scene so the card game can be seen and tried. Deals on entry
+// and on "Deal"; a tap on a dealt card opens it; "TurnBack" turns the cards face down again;
+// Escape goes back to the menu.
+#pragma once
+
+#include "platform/Engine.h"
+
+class BonusScript;
+
+class BonusSceneDriver : public eng::Script<BonusSceneDriver> {
+  public:
+    // Seconds between the tap and the start of the card's turn.
+    float OpenDelay = 0.15f;
+
+    void Update() override;
+    bool OnMessage(std::string_view name, const eng::MsgArg& arg) override;
+
+    void Deal();
+    // Opens the card under a screen point; false when no dealt card is there.
+    bool TapCard(eng::Vec2 screenPos);
+
+  private:
+    BonusScript* Bonus() const;
+    bool dealtOnEntry_ = false;
+};
