@@ -7,10 +7,6 @@ BonusScript* BonusSceneDriver::Bonus() const {
     return engine().findBehaviour<BonusScript>();
 }
 
-void BonusSceneDriver::Start() {
-    Deal();
-}
-
 void BonusSceneDriver::Deal() {
     BonusScript* bonus = Bonus();
     if (!bonus) return;
