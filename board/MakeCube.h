@@ -1,11 +1,240 @@
 // MakeCube: the board controller of the play scene.
+//
+// One instance lives on the scene object "Scripts" and runs the puzzle of every board of one game:
+// the level maps and their ground, the deal, the per-frame timers, the path rule, taps, the pair
+// count with hint and reshuffle, and the connection line. Its operations are spread over the
+// MakeCube*.cpp files by topic; the grids and bounds are class-wide so the whole board reads them.
 #pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
 
 #include "platform/Engine.h"
 
+class AniCellScript;
+
+namespace board_defaults {
+// Origins of the four board slots.
+inline std::array<eng::Vec3, 4> FrameDefPos() {
+    return {{{-4.5f, 0, -2.3f}, {-1.5f, 0, -2.3f}, {1.5f, 0, -2.3f}, {4.5f, 0, -2.3f}}};
+}
+// Faces 0..34, then 0.
+inline std::array<int, 36> TabDefInit() {
+    std::array<int, 36> t{};
+    for (int i = 0; i < 35; ++i)
+        t[i] = i;
+    t[35] = 0;
+    return t;
+}
+// "fruit_01".."fruit_36".
+inline std::array<std::string, 36> FruitNames() {
+    std::array<std::string, 36> n;
+    for (int i = 0; i < 36; ++i)
+        n[i] = std::string("fruit_") + (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
+    return n;
+}
+}  // namespace board_defaults
+
 class MakeCube : public eng::Script<MakeCube> {
-public:
+  public:
+    // Cell animation kinds handed to SetAniCellsToStart.
+    static constexpr int ANI_START = 1;
+    static constexpr int ANI_SElED = 2;
+    static constexpr int ANI_NORMAL = 3;
+    static constexpr int ANI_REMOVE = 4;
+
+    static constexpr int GridSide = 50;       // cells per axis of every grid
+    static constexpr int MapSlots = 10;       // stage slots of the map grid
+    static constexpr int TileSlots = 500;     // per-tile arrays, by tile index
+    static constexpr int AniCellSlots = 300;  // cell animations, by tile index
+    // Largest map the grids hold: the frame column and the 20 scanned rows above the map must
+    // stay inside the grids, and tile index 0 is never handed out.
+    static constexpr int MaxMapCells = GridSide - 2;
+    static constexpr int MaxMapRows = GridSide - 21;
+    static constexpr int MaxMapTiles = AniCellSlots - 2;
+
+    using Grid = std::array<std::array<int, GridSide>, GridSide>;  // [x][y]
+
+    // ---- Class-wide state, one copy per engine thread ----
+    // -1 empty, 1..1000 tile index, above 1000 obstacle (1100 + 100x + y).
+    static inline thread_local Grid childCubeObjIdx{};
+    // Face of the tile in a cell (0..33), the obstacle code, or 0 after a removal.
+    static inline thread_local Grid childCubeObjType{};
+    // Map grid per stage: 46 '.', 115 's', 120 'x', 0 no cell.
+    static inline thread_local std::array<Grid, MapSlots> childCubeObjDef{};
+    static inline thread_local int DefMaxX = 0;
+    static inline thread_local int DefMaxY = 0;
+    static inline thread_local std::array<eng::Vec3, 4> FrameDefPos = board_defaults::FrameDefPos();
+    static inline thread_local std::array<int, 36> TabDefInit = board_defaults::TabDefInit();
+    static inline thread_local int enPairAmounmt = 0;
     static inline thread_local float ShowHintTime = 0;
 
-    static void ResetStatics() { ShowHintTime = 0; }
+    static void ResetStatics() {
+        for (auto& col : childCubeObjIdx)
+            col.fill(0);
+        for (auto& col : childCubeObjType)
+            col.fill(0);
+        for (auto& slot : childCubeObjDef)
+            for (auto& col : slot)
+                col.fill(0);
+        DefMaxX = 0;
+        DefMaxY = 0;
+        FrameDefPos = board_defaults::FrameDefPos();
+        TabDefInit = board_defaults::TabDefInit();
+        enPairAmounmt = 0;
+        ShowHintTime = 0;
+    }
+
+    // ---- Grids, bounds, stage ----
+    int ExtDefMaxY = 0;
+    std::array<int, 5> CardDefAmounts{};
+    int CardDefAmount = 0;
+    int RunSelStage = 0;
+    int SelLevel = 0;
+    int RecordCount = 0;
+
+    // ---- Tiles and faces ----
+    std::array<eng::ObjRef, TileSlots> childCubeObj{};
+    std::array<eng::Vec3, TileSlots> childCubeObjOrgPos{};
+    std::array<eng::Vec3, TileSlots> childCubeObjNewPos{};
+    int MaxCardStyle = 34;
+    std::array<std::string, 36> TabDefFruitSpritesName = board_defaults::FruitNames();
+    float MasterScale = 1.0f;
+
+    // ---- Layout and ground ----
+    eng::ObjRef FrameGroups;
+    std::array<eng::ObjRef, 10> FrameGroup{};
+    float MasterStepX = 0.285f;
+    float MasterStepY = 0.345f;
+    float RateWH = 0;
+    float ScreenOffsetY = 0;
+
+    // ---- Frame loop ----
+    int RunStep = 0;
+    float StepTime = 0;
+    float RepTime = 0;
+    float BusyTime = 0;
+    float StartCheckEnPairAmountTime = 0;
+    eng::ObjRef MoundGroup;
+    float MoundAllTime = 0;
+
+    // ---- Path search results ----
+    int TrackPosCount = 0;
+    eng::Vec3 TrackPos0{};
+    eng::Vec3 TrackPos1{};
+
+    // ---- Selection and removal ----
+    int SeledCount = 0;
+    std::string SeledName0;
+    int SeledIndex0 = 0;
+    int TouchLocXR = 0, TouchLocYR = 0;
+    int TouchLocX0 = 0, TouchLocY0 = 0;
+    int TouchLocX1 = 0, TouchLocY1 = 0;
+    eng::ObjRef SeledExp;
+    eng::ObjRef SeledExp1;
+    float MasterStepZ = 0.187f;
+
+    // ---- Tile cell animation ----
+    // A tile's animation behaviour, valid only while `tile` still is the tile object it sits on.
+    struct AniCellSlot {
+        eng::ObjRef tile;
+        AniCellScript* script = nullptr;
+    };
+    std::array<AniCellSlot, AniCellSlots> AniCellScripts{};
+    int childCubeMaskIdx0 = -1;
+
+    // ---- Pairs, hint, reshuffle ----
+    int enPairHitX1 = -1, enPairHitY1 = -1;
+    int enPairHitX2 = -1, enPairHitY2 = -1;
+    eng::ObjRef childCubeHint0;
+    eng::ObjRef childCubeHint1;
+    int ShowHintStep = 0;
+    float ShowHintStepTime = 0;
+    std::array<eng::Vec3, 2> ShowHintOrgPos{};
+    std::array<eng::Vec3, 2> ShowHintNewPos{};
+
+    // ---- Connection line ----
+    eng::ObjRef ScriptsManager;
+    eng::Vec3 SeledPos0{};
+    eng::Vec3 SeledPos1{};
+
+    // Rotation handed to the next clone; identity between clones.
+    eng::Quat quatAng{};
+
+    // ---- Engine steps ----
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    bool OnMessage(std::string_view name, const eng::MsgArg& arg) override;
+
+    // ---- Level loading ----
+    struct MapSize {
+        int W = 0, R = 0, N = 0;
+        bool refused = false;  // past the grid limits: the slot is left empty
+    };
+    // Decodes a map into childCubeObjDef[stage] (cleared first). A map past the limits is
+    // refused and leaves the slot empty with all sizes 0.
+    static MapSize DecodeLevelMap(std::string_view map, int stage);
+    void Start1();
+    void CopyLevelBuffer0(int idx);
+    void ReadRecord(int rei);
+    void CleanMem();
+
+    // ---- Deal ----
+    void StartNewLevel(int idx);
+    void ClearAllObject();
+    void InitData(int red, int rel);
+    void CreateCube(int red, int rel, int levelidx);
+    void ChangeSprite(eng::GameObject* obj, int rei);
+    void RandomStartup(bool flag, int levelidx);
+
+    // ---- Layout and ground ----
+    static float ScreenOffsetFor(float rateWH);
+    float CaleLocPointX(int rex) const;
+    float CaleLocPointY(int rey) const;
+    void InitFrame();
+    void CreateFrame(int idx);
+
+    // ---- Path search ----
+    int CaleMatch(int sel2Y, int sel2X, int sel1Y, int sel1X);
+    bool CheckCard2Line(int sel2Y, int sel2X, int y1, int x1);
+    bool CheckSamedLineX(int y2, int x2, int y1, int x1);
+    bool CheckSamedLineY(int y2, int x2, int y1, int x1);
+    void CaleTrackPoint(int y2, int x2, int y1, int x1);
+
+    // ---- Selection and removal ----
+    void SeledObject(eng::GameObject* obj);
+    // Decodes the cell of a tile name "MJ:i:x:y"; false for a name that does not carry one.
+    bool GetTouchedIndexXY(std::string_view str);
+    void CreateExp(eng::Vec3 pos);
+    void CreateExp1(eng::Vec3 pos);
+
+    // ---- Tile cell animation ----
+    void SetAniCellsToStart(int idx, int type);
+    void ShowMaskCube0();
+    void HideMaskCube0();
+
+    // ---- Pairs, hint, reshuffle ----
+    int CheckEnPairAmount();
+    int ReshuffleProc();
+    void SetReshuffle(int rei);
+    void SetHint(int rei);
+    void UpdateShowHint(float dtime);
+
+    // ---- Connection line ----
+    void DrawLine(int type);
+    eng::Vec3 FixedSeledObjectPos(int x1, int y1) const;
+
+    // Cell tests on childCubeObjIdx.
+    static bool IsTileCell(int x, int y) {
+        int v = childCubeObjIdx[x][y];
+        return v >= 1 && v <= 1000;
+    }
+    static bool Blocks(int x, int y) { return childCubeObjIdx[x][y] > 0; }
+
+  private:
+    void RemovePair();
+    eng::GameObject* TileObject(int idx) const;
+    void DestroyHintArrows();
 };
