@@ -2,11 +2,12 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/Engine.h"
 
 class MenuScript : public eng::Script<MenuScript> {
-public:
+  public:
     static inline thread_local int SelLevel = 0;
     static inline thread_local int SelStyle = 0;
     static inline thread_local bool SelSoundFlag = true;
@@ -22,4 +23,23 @@ public:
         ReshuffleCount = 0;
         TabDefBuf.fill(0);
     }
+
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+    bool OnMessage(std::string_view name, const eng::MsgArg& arg) override;
+
+    // Public operations bound to the menu's controls.
+    void OnButtonPlay(int idx);
+    void OnButtonHelp();
+
+    // Read-only views for tests.
+    int mainPage() const { return MainPage; }
+    float keyBusyTime() const { return KeyBusyTime; }
+
+  private:
+    std::string Langauge;
+    eng::ObjRef HelpDialog;
+    int MainPage = 0;
+    float KeyBusyTime = 0;
 };

@@ -1,12 +1,17 @@
-// StartScript: the start-up controller, alive for the whole app; serves advertising requests.
+// StartScript: the start-up controller, alive for the whole app. It records the system language,
+// switches to the menu after a short delay and serves advertising requests from every scene.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
+#include "platform/ads/AdSettings.h"
 
 class StartScript : public eng::Script<StartScript> {
-public:
+  public:
     static inline thread_local std::string Langauge;
     static inline thread_local int SystemNowYear = 0;
     // Requests to the advertising step machine.
@@ -16,10 +21,66 @@ public:
     static inline thread_local bool BannerViewReloadFlag = false;
     static inline thread_local bool BannerViewCloseFlag = false;
 
+    // Ad-network identifiers, fixed at start-up (the app may replace them from its settings
+    // before the start-up scene is built). The defaults are the network's public test units.
+    static inline thread_local std::string AD_BANNER_ID = eng::AdSettings{}.bannerId;
+    static inline thread_local std::string AD_INTER_ID = eng::AdSettings{}.interstitialId;
+    static inline thread_local std::string AD_REWARD_ID = eng::AdSettings{}.rewardedId;
+    static inline thread_local std::string APPID = eng::AdSettings{}.appId;
+    static inline thread_local std::string TEST_ID = eng::AdSettings{}.testDeviceId;
+
     static void ResetStatics() {
         Langauge.clear();
         SystemNowYear = 0;
         InterstitialShowFlag = InterstitialReloadFlag = InterstitialCloseFlag = false;
         BannerViewReloadFlag = BannerViewCloseFlag = false;
     }
+
+    // Seconds until the switch to the menu.
+    float StartTime = 0.75f;
+
+    // Listener lists re-raised by the ad events; the game attaches none of its own.
+    using Listeners = std::vector<std::function<void()>>;
+    Listeners OnAdLoadedEvent, OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdFailedToShowEvent,
+        OnUserEarnedRewardEvent, OnAdClosedEvent, OnAdLeavingApplicationEvent;
+
+    StartScript() = default;
+    // The held ads belong to this one object; a copy starts with none.
+    StartScript(const StartScript& o);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void Start1();
+
+    // Advertising operations.
+    eng::AdRequest CreateAdRequest() const;
+    void RequestBannerAd();
+    void RequestAndLoadInterstitialAd();
+    void ShowInterstitialAd();
+    void RequestAndLoadRewardedAd();
+    void ShowRewardedAd();
+    void DestroyBannerAd();
+    void DestroyInterstitialAd();
+    void HandleInitCompleteAction(const eng::InitializationStatus& status);
+
+    // Read-only views for tests.
+    int stepCount() const { return StepCount; }
+    bool holdsBanner() const { return bannerView != nullptr; }
+    bool holdsInterstitial() const { return interstitialAd != nullptr; }
+    bool holdsRewarded() const { return rewardedAd != nullptr; }
+
+  private:
+    void SetUpAdClient();
+    void RunAdSteps();
+    static void Raise(const Listeners& list);
+    eng::AdEvents BannerOrInterstitialEvents();
+    eng::AdEvents RewardedEvents();
+
+    std::unique_ptr<eng::BannerAd> bannerView;
+    std::unique_ptr<eng::InterstitialAd> interstitialAd;
+    std::unique_ptr<eng::RewardedAd> rewardedAd;
+    int StepCount = 0;
+    float StepTime = 0;
 };

@@ -1,10 +1,19 @@
-// PlayScript: the play scene's controller. The class-wide state below is shared with the board.
+// PlayScript: the play scene's controller. It runs one game: the opening camera tour, the boards
+// one after another, the clock, the records and the final panel. The class-wide state below is
+// shared with the board.
+//
+// The class is split over several sources by concern: PlayFlow (set-up, step machine, clock,
+// leaving the screen), PlayRecords, PlayAllowance (hint and reshuffle), PlayCamera, PlayPicking
+// (taps and keys), PlaySound and PlayPanels.
 #pragma once
+
+#include <array>
+#include <string>
 
 #include "platform/Engine.h"
 
 class PlayScript : public eng::Script<PlayScript> {
-public:
+  public:
     // Sound cue numbers.
     static constexpr int AIDX_Paired = 1;
     static constexpr int AIDX_Dick = 2;
@@ -33,4 +42,142 @@ public:
         enPairAmounmt = 0;
         CardAmount = 0;
     }
+
+    // ---- Set with the scene ----
+    // Clip slots of the sound cues.
+    const eng::AudioClip* AudioPaired = nullptr;
+    const eng::AudioClip* AudioDick = nullptr;
+    const eng::AudioClip* AudioFinal = nullptr;
+    const eng::AudioClip* AudioGameOver = nullptr;
+    const eng::AudioClip* AudioGood = nullptr;
+    const eng::AudioClip* AudioStart = nullptr;
+    const eng::AudioClip* AudioShift = nullptr;
+    const eng::AudioClip* AudioNext = nullptr;
+    // The object whose Camera picks taps (the scene's main camera).
+    eng::ObjRef _camPlayer;
+    float _fDistance = 20.0f;
+
+    // ---- Engine steps ----
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+    void OnApplicationQuit() override;
+    bool OnMessage(std::string_view name, const eng::MsgArg& arg) override;
+
+    // ---- Public operations bound to the scene's controls ----
+    void OnButtonHome();
+    void OnButtonAgain();
+    void OnButtonNext();
+    void OnHint();
+    void OnReshuffle();
+    void OnButtonSound(bool flag);
+
+    // ---- Records and settings ----
+    void ReadRecord(int rei);
+    void WriteRecord(int rei, bool flag);
+    void ReadSetting();
+    void WriteSetting();
+
+    // ---- Hint and reshuffle labels ----
+    void SetHintValue();
+    void SetReshuffleValue();
+
+    // ---- Camera ----
+    void InitCameraPos();
+    void SetupCamera();
+    void SetMainCameraPos(int idx, int type);
+    void UpdateMainCamPos(float dtime);
+
+    // ---- Taps and keys ----
+    void Checkray();
+    void CheckKeyboard();
+
+    // ---- Sound ----
+    void CheckPlaySound();
+    void ChangeSoundStatus();
+
+    // ---- Panels and themes ----
+    void InitMenuDialog();
+    void InitFinalDialog();
+    void ShowFinalPanel();
+    void UpdateValue();
+    void ChangeBackSprite();
+    void ChangeMenuPanelSprite();
+    void ChangeFinalPanelSprite();
+    void CreateExpFinal();
+    void DestroyExpFinal();
+
+    // "mm:ss" of a time in seconds, rounded to the millisecond; minutes may exceed two digits.
+    static std::string FormatClock(float seconds);
+
+    // ---- Read-only views for tools and tests ----
+    int runStep() const { return RunStep; }
+    int runSelStage() const { return RunSelStage; }
+    int targetMax() const { return TargetMax; }
+    int gameOverType() const { return GameOverType; }
+    bool startRunFlag() const { return StartRunFlag; }
+    bool changeStageFlag() const { return ChangeStageFlag; }
+    float currentRunTime() const { return CurrentRunTime; }
+    float recordTime() const { return RecordTime; }
+    int recordCount() const { return RecordCount; }
+    int camPosIdx() const { return CamPosIdx; }
+    const std::string& finalTimeFormatted() const { return FinalTimeFormatted; }
+    eng::Vec3 camDefPos(int i) const { return CamDefPos[static_cast<size_t>(i)]; }
+
+  private:
+    eng::Camera* mainCamera() const;
+    eng::GameObject* mainCameraObject() const;
+    void RunSteps();
+    void UpdateMainCamPos1(float dtime);
+    void UpdateMainCamPos9(float dtime);
+    const eng::AudioClip* ClipOfCue(int cue, float& volume) const;
+
+    // Flow and clock.
+    eng::ObjRef CubeManager;
+    int SelLevel = 0;
+    int SelStyle = 0;
+    std::string SelLevelName;
+    int TargetMax = 3;
+    int RunSelStage = 0;
+    int RunStep = 0;
+    float StepCount = 0;
+    int GameOverType = 0;
+    bool StartRunFlag = false;
+    float StartRunTime = 0;
+    float CurrentRunTime = 0;
+    std::string FinalTimeFormatted;
+    float KeyBusyTime = 0.5f;
+    float ReshuffleBusyTime = 0;
+    float CheckRayTime = 0;
+    float RateWH = 0.5625f;
+    bool ChangeSettingFlag = false;
+
+    // Records.
+    int RecordCount = 0;
+    float RecordTime = 0;
+    std::string RecordTimeFormatted;
+
+    // Camera.
+    std::array<eng::Vec3, 5> CamDefPos{};
+    eng::Vec3 NewCamPos{};
+    int MainCamMoveType = 0;
+    int MainCamMoveStep = 0;
+    float MainCamMoveTime = 0;
+    float MainCamMoveSpeed = 12;
+    int RunCamStep = 0;
+    int CamPosIdx = 0;
+    bool ChangeStageFlag = false;
+    eng::ObjRef BackPanelObj;
+
+    // Picking.
+    eng::Ray _ray{};
+    eng::RaycastHit _rayhit{};
+
+    // Panels.
+    eng::ObjRef TextLevel, TextTiles, TextPair, TextBest, TextTime;
+    eng::ObjRef PbHome, PbHint, PbReshuffle;
+    eng::ObjRef TextHint, TextReshuffle;
+    eng::ObjRef ObjectSoundOn, ObjectSoundOff;
+    eng::ObjRef FinalPanel, FinalTimeText;
+    eng::ObjRef SeledExpFinal1, SeledExpFinal2;
 };

@@ -1,0 +1,42 @@
+// Hint and reshuffle buttons: when a press is passed on to the board, and the counts they show.
+#include "board/MakeCube.h"
+#include "menu/MenuScript.h"
+#include "play/PlayScript.h"
+
+namespace {
+
+void SetLabel(const eng::ObjRef& obj, const std::string& text) {
+    if (!obj) return;
+    if (auto* t = obj->getComponent<eng::UiText>()) t->text = text;
+}
+
+}  // namespace
+
+void PlayScript::OnHint() {
+    if (FinalFlag != 0 || KeyBusyTime > 0 || enPairAmounmt == 0 || !StartRunFlag) return;
+    if (MakeCube::ShowHintTime > 0 || MenuScript::HintCount < 1) return;
+    engine().log("OnHint");
+    KeyBusyTime = 0.5f;
+    engine().sendMessage(CubeManager.get(), "SetHint", 0);
+    // The board lowers the count only when it really shows a hint.
+    SetHintValue();
+}
+
+void PlayScript::OnReshuffle() {
+    if (FinalFlag != 0 || !StartRunFlag || KeyBusyTime > 0 || ReshuffleBusyTime > 0) return;
+    if (enPairAmounmt == 0) return;  // the board is re-dealing by itself
+    ReshuffleBusyTime = 3;
+    engine().log("OnReshuffle");
+    KeyBusyTime = 0.5f;
+    engine().sendMessage(CubeManager.get(), "SetReshuffle", 0);
+    MenuScript::ReshuffleCount -= 1;  // counts requests, whether the board acted or not
+    SetReshuffleValue();
+}
+
+void PlayScript::SetHintValue() {
+    SetLabel(TextHint, std::to_string(MenuScript::HintCount));
+}
+
+void PlayScript::SetReshuffleValue() {
+    SetLabel(TextReshuffle, std::to_string(MenuScript::ReshuffleCount));
+}

@@ -1,0 +1,248 @@
+// The flow of one game: first-frame set-up, the per-frame step machine, the clock and the ways of
+// leaving the play screen.
+#include <cmath>
+#include <cstdio>
+
+#include "menu/MenuScript.h"
+#include "menu/StartScript.h"
+#include "play/PlayScript.h"
+
+using eng::MsgArg;
+
+namespace {
+
+// Counts a lock down by the frame time while it is 0 or more; a negative value means no wait.
+void CountDown(float& t, float dt) {
+    if (t >= 0) t -= dt;
+}
+
+}  // namespace
+
+std::string PlayScript::FormatClock(float seconds) {
+    // A duration at millisecond precision, the nearest millisecond; whole minutes and seconds of
+    // it, truncated toward zero like the parts of a duration.
+    long long ms = std::llround(static_cast<double>(seconds) * 1000.0);
+    long long totalSeconds = ms / 1000;
+    long long minutes = totalSeconds / 60;
+    long long secs = totalSeconds % 60;
+    char buf[48];
+    auto field = [](char* out, size_t n, long long v) {
+        if (v < 0)
+            std::snprintf(out, n, "-%02lld", -v);
+        else
+            std::snprintf(out, n, "%02lld", v);
+    };
+    char a[24], b[24];
+    field(a, sizeof a, minutes);
+    field(b, sizeof b, secs);
+    std::snprintf(buf, sizeof buf, "%s:%s", a, b);
+    return buf;
+}
+
+void PlayScript::Start() {
+    eng::Engine& e = engine();
+    CubeManager = e.find("Scripts");
+    RateWH = static_cast<float>(e.screen().width) / static_cast<float>(e.screen().height);
+    e.input().multiTouchEnabled = false;
+    SelLevel = MenuScript::SelLevel;
+    SelStyle = MenuScript::SelStyle;
+    StartScript::BannerViewCloseFlag = true;
+    BackPanelObj = e.find("Background/BackPanel");
+    ReadSetting();
+    InitMenuDialog();
+    InitFinalDialog();
+    InitCameraPos();
+    SetupCamera();
+    MenuScript::ReshuffleCount = 0;
+    MenuScript::HintCount = SelLevel == 1 ? 1 : 3;
+    CurrentRunTime = 0;
+    TargetMax = SelLevel == 1 ? 4 : 3;
+    ReadRecord(SelLevel);
+    SetHintValue();
+    RunSelStage = 0;
+    CamPosIdx = 0;
+    ChangeSettingFlag = false;
+    KeyBusyTime = 3;
+    GameOverType = 0;
+    SelLevelName = SelLevel == 1 ? "Hard" : "Easy";
+    FinalFlag = 0;
+    RunStep = 1000;
+}
+
+void PlayScript::Update() {
+    float dt = engine().deltaTime();
+    CheckPlaySound();
+    UpdateMainCamPos(dt);
+    if (GameOverType == 0 && StartRunFlag) {
+        if (FinalFlag == 1) {
+            // The board in play was cleared: move on; no lock is counted down this frame.
+            GameOverType = 100;
+            RunStep = 10000;
+            return;
+        }
+        CurrentRunTime += dt;
+    }
+    CountDown(CheckRayTime, dt);
+    CountDown(KeyBusyTime, dt);
+    CountDown(ReshuffleBusyTime, dt);
+    CountDown(StepCount, dt);
+    RunSteps();
+}
+
+void PlayScript::RunSteps() {
+    bool waiting = StepCount > 0;
+    switch (RunStep) {
+        case 1000:
+            GameOverType = 0;
+            RunStep = 1010;
+            StepCount = -1.5f;
+            break;
+        case 1010:
+            if (waiting) break;
+            RunStep = 1011;
+            StepCount = 0.3f;
+            break;
+        case 1011:
+            if (waiting) break;
+            RunSelStage = 0;
+            CamPosIdx = 0;
+            SetMainCameraPos(0, 0);
+            RunStep = 1012;
+            StepCount = -0.1f;
+            break;
+        case 1012:
+            if (!ChangeStageFlag) break;
+            engine().sendMessage(CubeManager.get(), "StartNewLevel", RunSelStage);
+            RunStep = 1013;
+            StepCount = 1.5f;
+            break;
+        case 1013:
+            if (waiting) break;
+            PlayAudioIndex = AIDX_Start;
+            RunStep = 1014;
+            StepCount = 1.5f;
+            break;
+        case 1014:
+            if (waiting) break;
+            GameOverType = 0;
+            StartRunFlag = true;
+            RunStep = 1015;
+            StepCount = -1;
+            break;
+        case 10000:
+            RunStep = 10001;
+            StepCount = 1.1f;
+            break;
+        case 10001:
+            if (waiting) break;
+            if (RunSelStage < TargetMax - 1) {
+                CamPosIdx = RunSelStage + 1;
+                SetMainCameraPos(RunSelStage + 1, 1);
+                PlayAudioIndex = AIDX_Shift;
+                RunStep = 10002;
+            } else {
+                RunStep = 12000;
+                StepCount = 0.5f;
+            }
+            break;
+        case 10002:
+            if (!ChangeStageFlag) break;
+            RunSelStage += 1;
+            engine().sendMessage(CubeManager.get(), "StartNewLevel", RunSelStage);
+            FinalFlag = 0;
+            GameOverType = 0;
+            RunStep = 10003;
+            break;
+        case 12000:
+            if (waiting) break;
+            RunStep = 12001;
+            StepCount = 0.1f;
+            break;
+        case 12001:
+            if (waiting) break;
+            WriteRecord(SelLevel, false);
+            ReadRecord(SelLevel);
+            StartScript::BannerViewReloadFlag = true;
+            PlayAudioIndex = AIDX_Final;
+            ShowFinalPanel();
+            GameOverType = 2000;
+            RunStep = 12002;
+            StepCount = 0.5f;
+            break;
+        case 12002:
+            if (waiting) break;
+            engine().log("12000 ");
+            GameOverType = 2900;
+            RunStep = 12003;
+            StepCount = 0.5f;
+            break;
+        default:  // 1015, 10003, 12003: resting
+            break;
+    }
+}
+
+void PlayScript::OnGUI() {
+    // The GUI skin is an asset of the renderer; nothing of this controller is drawn through it.
+    if (!StartRunFlag) StartRunTime = engine().time();
+    CheckKeyboard();
+    if (FinalFlag == 0 && StartRunFlag) Checkray();
+    if (GameOverType < 900) {
+        float elapsed = engine().time() - StartRunTime;
+        if (elapsed < 6000)
+            CurrentRunTime = elapsed;
+        else
+            elapsed = CurrentRunTime;
+        FinalTimeFormatted = FormatClock(elapsed);
+    }
+    UpdateValue();
+}
+
+void PlayScript::OnButtonHome() {
+    CurrentRunTime = 0;
+    WriteSetting();
+    engine().loadScene("Menu");
+}
+
+void PlayScript::OnButtonAgain() {
+    engine().log("GUI Run to Again");
+    WriteSetting();
+    CurrentRunTime = 0;
+    engine().loadScene("MainGame");
+}
+
+void PlayScript::OnButtonNext() {
+    engine().log("GUI Run to Next");
+    WriteSetting();
+    CurrentRunTime = 0;
+    engine().loadScene("MainGame");
+}
+
+void PlayScript::OnApplicationQuit() {
+    OnButtonHome();
+    char secs[32];
+    std::snprintf(secs, sizeof secs, "%g", static_cast<double>(engine().time()));
+    engine().log(std::string("Application ending after ") + secs + " seconds");
+}
+
+bool PlayScript::OnMessage(std::string_view name, const MsgArg& arg) {
+    if (name == "OnButtonHome") return OnButtonHome(), true;
+    if (name == "OnButtonAgain") return OnButtonAgain(), true;
+    if (name == "OnButtonNext") return OnButtonNext(), true;
+    if (name == "OnHint") return OnHint(), true;
+    if (name == "OnReshuffle") return OnReshuffle(), true;
+    if (name == "OnButtonSound") {
+        bool flag = true;
+        if (auto* b = std::get_if<bool>(&arg))
+            flag = *b;
+        else if (auto* i = std::get_if<int>(&arg))
+            flag = *i != 0;
+        OnButtonSound(flag);
+        return true;
+    }
+    if (name == "ChangeBackSprite") return ChangeBackSprite(), true;
+    if (name == "ChangeMenuPanelSprite") return ChangeMenuPanelSprite(), true;
+    if (name == "ChangeFinalPanelSprite") return ChangeFinalPanelSprite(), true;
+    if (name == "CreateExpFinal") return CreateExpFinal(), true;
+    if (name == "DestroyExpFinal") return DestroyExpFinal(), true;
+    return false;
+}

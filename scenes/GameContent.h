@@ -1,0 +1,38 @@
+// The parts of the game's scenes that the menu and play-screen code expects, built separately so
+// that a test can build one part without the others.
+#pragma once
+
+#include <string>
+
+#include "platform/Engine.h"
+
+// The start-up scene: the one object carrying StartScript.
+void BuildStartSceneContent(eng::Engine& engine);
+// The menu: MenuScript, "MenuGroup/Canvas" with the buttons and the help picture.
+void BuildMenuSceneContent(eng::Engine& engine);
+// The play screen without the board: PlayScript with its sound source, clips and camera, the
+// background, the top panel and the final panel.
+void BuildPlaySceneContent(eng::Engine& engine);
+void BuildTopPanel(eng::Engine& engine, eng::GameObject* playScript);
+void BuildFinalPanel(eng::Engine& engine, eng::GameObject* playScript);
+
+// Pitch of the play camera, degrees below the horizon, looking along +z at the board.
+inline constexpr float kPlayCameraPitch = 50.0f;
+
+namespace ui {
+
+// A rectangle under `parent` anchored at fractions of it, with offsets in reference pixels.
+eng::GameObject* Rect(eng::Engine& e, const std::string& name, eng::GameObject* parent,
+                      eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Vec2 offsetMin,
+                      eng::Vec2 offsetMax);
+// A full-parent canvas.
+eng::GameObject* Canvas(eng::Engine& e, eng::GameObject* parent);
+eng::UiImage& Image(eng::Engine& e, eng::GameObject* obj, const std::string& sprite,
+                    eng::Color color = {1, 1, 1, 1});
+eng::UiText& Text(eng::GameObject* obj, const std::string& text, float fontSize,
+                  eng::Color color = {1, 1, 1, 1},
+                  eng::UiText::Align align = eng::UiText::Align::Center);
+eng::UiButton& Button(eng::GameObject* obj, eng::GameObject* target, const std::string& operation,
+                      eng::MsgArg argument = {});
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+// The final panel: the game time, Again and Home.
+#include "scenes/GameContent.h"
+
+void BuildFinalPanel(eng::Engine& e, eng::GameObject* play) {
+    eng::GameObject* panel = e.createObject("FinalPanel");
+    eng::GameObject* pass = e.createObject("FinalPass", panel);
+    eng::GameObject* canvas = ui::Canvas(e, pass);
+    // A shade over the board, so the panel reads as a dialog.
+    ui::Image(e, ui::Rect(e, "Shade", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "",
+              {0, 0, 0, 0.45f});
+    ui::Image(
+        e, ui::Rect(e, "FrameImage", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-420, -450}, {420, 450}),
+        "Sprite/Mahjong/MainMenu/done_clear");
+    constexpr eng::Color kTitle{1, 0.93f, 0.6f, 1};
+    constexpr eng::Color kDark{0.22f, 0.15f, 0.08f, 1};
+    ui::Text(
+        ui::Rect(e, "FinalTitle", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -400}, {400, -260}),
+        "Clear!", 110, kTitle);
+    ui::Text(
+        ui::Rect(e, "FinalCaption", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -200}, {400, -120}),
+        "Time", 56, kDark);
+    ui::Text(ui::Rect(e, "FinalText", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -110}, {400, 40}),
+             "", 120, kDark);
+    eng::GameObject* again =
+        ui::Rect(e, "PbAgain", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-360, 180}, {-40, 320});
+    ui::Image(e, again, "Sprite/Mahjong/MainMenu/done_again");
+    ui::Button(again, play, "OnButtonAgain");
+    ui::Text(ui::Rect(e, "Text", again, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Again", 60, kDark);
+    eng::GameObject* home =
+        ui::Rect(e, "PbHome", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 180}, {360, 320});
+    ui::Image(e, home, "Sprite/Mahjong/MainMenu/done_home");
+    ui::Button(home, play, "OnButtonHome");
+    ui::Text(ui::Rect(e, "Text", home, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Home", 60, kDark);
+}

@@ -1,0 +1,62 @@
+// The play screen's top panel: level, tiles, pairs, best time and clock, with Home, Hint,
+// Reshuffle and the two sound buttons.
+#include "scenes/GameContent.h"
+
+namespace {
+
+constexpr eng::Color kCaption{0.85f, 0.92f, 0.80f, 1};
+constexpr eng::Color kValue{1, 0.98f, 0.9f, 1};
+constexpr float kTop = 20;  // first row, reference pixels from the top
+
+eng::GameObject* IconButton(eng::Engine& e, eng::GameObject* canvas, const std::string& name,
+                            const std::string& sprite, float left, eng::GameObject* target,
+                            const std::string& op, eng::MsgArg arg = {}) {
+    eng::GameObject* b =
+        ui::Rect(e, name, canvas, {0, 0}, {0, 0}, {left, kTop}, {left + 128, kTop + 128});
+    ui::Image(e, b, sprite);
+    ui::Button(b, target, op, std::move(arg));
+    return b;
+}
+
+// A caption above its value label, in one of four columns of the second row.
+void Column(eng::Engine& e, eng::GameObject* canvas, int col, const std::string& caption,
+            const std::string& label) {
+    float left = 20 + col * 260.0f;
+    ui::Text(
+        ui::Rect(e, "Caption" + caption, canvas, {0, 0}, {0, 0}, {left, 170}, {left + 260, 220}),
+        caption, 40, kCaption);
+    ui::Text(ui::Rect(e, label, canvas, {0, 0}, {0, 0}, {left, 222}, {left + 260, 300}), "", 64,
+             kValue);
+}
+
+}  // namespace
+
+void BuildTopPanel(eng::Engine& e, eng::GameObject* play) {
+    eng::GameObject* panel = e.createObject("MenuPanel");
+    eng::GameObject* canvas = ui::Canvas(e, panel);
+    ui::Image(e, ui::Rect(e, "TopImage", canvas, {0, 0}, {1, 0}, {0, 0}, {0, 320}),
+              "Sprite/Mahjong/MainMenu/play_top");
+
+    IconButton(e, canvas, "PbHome", "Sprite/Mahjong/MainMenu/pbp_home", 24, play, "OnButtonHome");
+    ui::Text(ui::Rect(e, "TextLevel", canvas, {0, 0}, {0, 0}, {170, kTop}, {520, kTop + 128}), "",
+             64, kValue, eng::UiText::Align::Left);
+    eng::GameObject* hint =
+        IconButton(e, canvas, "PbHint", "Sprite/Mahjong/MainMenu/pbp_hint", 560, play, "OnHint");
+    ui::Text(ui::Rect(e, "Text", hint, {0.55f, 0.55f}, {1, 1}, {0, 0}, {0, 0}), "", 40, kValue);
+    eng::GameObject* reshuffle =
+        IconButton(e, canvas, "PbReshuffle", "Sprite/Mahjong/MainMenu/pbp_reshuffle", 720, play,
+                   "OnReshuffle");
+    ui::Text(ui::Rect(e, "Text", reshuffle, {0.45f, 0.55f}, {1, 1}, {0, 0}, {0, 0}), "", 40,
+             kValue);
+    // Both sound buttons sit in one place; only the one matching the setting is shown. The
+    // shown one switches to the other setting.
+    IconButton(e, canvas, "PbSoundOn", "Sprite/Mahjong/MainMenu/pbp_sound_on", 928, play,
+               "OnButtonSound", false);
+    IconButton(e, canvas, "PbSoundOff", "Sprite/Mahjong/MainMenu/pbp_sound_off", 928, play,
+               "OnButtonSound", true);
+
+    Column(e, canvas, 0, "Tiles", "TextTiles");
+    Column(e, canvas, 1, "Pairs", "TextPair");
+    Column(e, canvas, 2, "Best", "TextBest");
+    Column(e, canvas, 3, "Time", "TextTime");
+}
