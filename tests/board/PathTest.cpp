@@ -1,0 +1,146 @@
+// The path rule: the fixed search order's corners, the frame, and agreement with an independent
+// breadth-first search over thousands of random boards.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "board/MakeCube.h"
+#include "tests/support/BoardBfs.h"
+#include "tests/support/BoardFixture.h"
+
+using boardtest::SetBoard;
+
+namespace {
+
+class PathTest : public ::testing::Test {
+  protected:
+    void SetUp() override { boardtest::ResetAllStatics(); }
+    // World position of a corner cell on stage 0, as the search stores it.
+    eng::Vec3 Corner(int x, int y, float shiftX = 0) const {
+        eng::Vec3 F = MakeCube::FrameDefPos[0];
+        return {mc.CaleLocPointX(x) + shiftX + F.x, F.y, mc.CaleLocPointY(y) + F.z};
+    }
+    void ExpectCorners(eng::Vec3 c0, eng::Vec3 c1) {
+        EXPECT_EQ(mc.TrackPosCount, 2);
+        EXPECT_NEAR(mc.TrackPos0.x, c0.x, 1e-5f);
+        EXPECT_NEAR(mc.TrackPos0.z, c0.z, 1e-5f);
+        EXPECT_NEAR(mc.TrackPos1.x, c1.x, 1e-5f);
+        EXPECT_NEAR(mc.TrackPos1.z, c1.z, 1e-5f);
+    }
+    MakeCube mc;
+};
+
+// Easy-size board (7 x 8); first text row is row 8.
+TEST_F(PathTest, NeighboursAnswerTwoWithoutCorners) {
+    SetBoard(
+        {"AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA"});
+    mc.TrackPosCount = 7;
+    EXPECT_EQ(mc.CaleMatch(4, 4, 4, 3), 2);
+    EXPECT_EQ(mc.TrackPosCount, 0);
+    EXPECT_EQ(mc.CaleMatch(5, 4, 4, 4), 2);
+}
+
+TEST_F(PathTest, StraightLineReportsTwoEqualCornersNextToTileTwo) {
+    SetBoard(
+        {".......", ".......", ".......", ".......", ".A..A..", ".......", ".......", "......."});
+    EXPECT_EQ(mc.CaleMatch(4, 5, 4, 2), 1);
+    ExpectCorners(Corner(3, 4), Corner(3, 4));
+}
+
+TEST_F(PathTest, DetourToTheRightComesBeforeTheStraightLine) {
+    SetBoard(
+        {".......", ".......", ".......", ".A.....", ".......", ".......", ".A.....", "......."});
+    EXPECT_EQ(mc.CaleMatch(5, 2, 2, 2), 1);
+    ExpectCorners(Corner(3, 2), Corner(3, 5));
+}
+
+TEST_F(PathTest, TopRowTilesConnectOverTheFrameRow) {
+    SetBoard(
+        {"ABBBA..", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB"});
+    EXPECT_EQ(mc.CaleMatch(8, 5, 8, 1), 1);
+    ExpectCorners(Corner(1, 9), Corner(5, 9));
+}
+
+TEST_F(PathTest, SideFrameColumnsPullTheCornersTowardsTheBoard) {
+    SetBoard(
+        {"BBBBBBB", "BBBBBBB", "ABBBBBA", "BBBBBBB", "BBBBBBB", "ABBBBBA", "BBBBBBB", "BBBBBBB"});
+    const float pull = 0.3f * mc.MasterStepX;
+    EXPECT_EQ(mc.CaleMatch(6, 1, 3, 1), 1);
+    ExpectCorners(Corner(0, 3, pull), Corner(0, 6, pull));
+    EXPECT_EQ(mc.CaleMatch(6, 7, 3, 7), 1);
+    ExpectCorners(Corner(8, 3, -pull), Corner(8, 6, -pull));
+}
+
+TEST_F(PathTest, ObstaclesBlockAndRemovedCellsOpen) {
+    // Walled in by tiles and two obstacles.
+    SetBoard(
+        {"BBBBBBB", "BBBBBBB", "BBB.BBB", "BA..sBB", "BBBs.AB", "BBB.BBB", "BBBBBBB", "BBBBBBB"});
+    mc.TrackPosCount = 5;
+    EXPECT_EQ(mc.CaleMatch(4, 6, 5, 2), 0);
+    EXPECT_EQ(mc.TrackPosCount, 0);
+    // A removed tile's cell is passable at once.
+    MakeCube::childCubeObjIdx[5][5] = -1;
+    EXPECT_EQ(mc.CaleMatch(4, 6, 5, 2), 1);
+}
+
+// Fills the map cells at random: tiles of a few faces, obstacles, holes.
+void RandomBoard(std::mt19937& rng, int W, int R) {
+    std::uniform_real_distribution<float> u(0, 1);
+    float tileRate = 0.3f + 0.65f * u(rng);
+    float rockRate = 0.15f * u(rng);
+    std::vector<std::string> rows(R, std::string(W, '.'));
+    for (auto& row : rows)
+        for (auto& c : row) {
+            float p = u(rng);
+            if (p < tileRate)
+                c = static_cast<char>('A' + rng() % 5);
+            else if (p < tileRate + rockRate)
+                c = 's';
+        }
+    SetBoard(rows);
+}
+
+TEST_F(PathTest, AgreesWithBreadthFirstSearchOnRandomBoards) {
+    std::mt19937 rng(20240611);
+    int connected = 0, checked = 0;
+    for (int board = 0; board < 4000; ++board) {
+        bool hard = board % 2 == 1;
+        RandomBoard(rng, hard ? 9 : 7, hard ? 10 : 8);
+        std::vector<std::pair<int, int>> tiles;
+        for (int y = 1; y < MakeCube::DefMaxY; ++y)
+            for (int x = 1; x < MakeCube::DefMaxX; ++x)
+                if (MakeCube::IsTileCell(x, y)) tiles.push_back({x, y});
+        if (tiles.size() < 2) continue;
+        for (int k = 0; k < 60; ++k) {
+            auto [ax, ay] = tiles[rng() % tiles.size()];
+            auto [bx, by] = tiles[rng() % tiles.size()];
+            if (ax == bx && ay == by) continue;
+            int r = mc.CaleMatch(by, bx, ay, ax);
+            bool bfs = boardtest::BfsConnects(ax, ay, bx, by);
+            ASSERT_EQ(r >= 1, bfs) << "board " << board << " tile1 (" << ax << "," << ay
+                                   << ") tile2 (" << bx << "," << by << ")";
+            ASSERT_EQ(r == 2, std::abs(ax - bx) + std::abs(ay - by) == 1);
+            if (r == 1) {
+                ASSERT_EQ(mc.TrackPosCount, 2);
+            }
+            // Whether a pair connects does not depend on the order of the two tiles.
+            ASSERT_EQ(mc.CaleMatch(ay, ax, by, bx) >= 1, bfs);
+            connected += bfs;
+            ++checked;
+        }
+        // The greedy count: same count and same first pair as the count done with the BFS,
+        // and never more pairs than half the tiles.
+        boardtest::GreedyCount ref = boardtest::BfsGreedyCount();
+        ASSERT_EQ(mc.CheckEnPairAmount(), ref.count) << "board " << board;
+        ASSERT_LE(ref.count * 2, static_cast<int>(tiles.size()));
+        ASSERT_EQ(mc.enPairHitX1, ref.x1);
+        ASSERT_EQ(mc.enPairHitY1, ref.y1);
+        ASSERT_EQ(mc.enPairHitX2, ref.x2);
+        ASSERT_EQ(mc.enPairHitY2, ref.y2);
+    }
+    // The boards exercise both outcomes.
+    EXPECT_GT(connected, checked / 10);
+    EXPECT_LT(connected, checked - checked / 10);
+}
+
+}  // namespace
