@@ -108,6 +108,14 @@ def canvas(w, h, colour=(0, 0, 0, 0)):
     return img, ImageDraw.Draw(img)
 
 
+def translucent(img, paint):
+    """Paints see-through shapes over img: ImageDraw replaces RGBA pixels, so the shapes go on
+    their own layer that is then blended in."""
+    layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    paint(ImageDraw.Draw(layer))
+    img.alpha_composite(layer)
+
+
 def finish(img, w, h):
     return img.resize((w, h), Image.LANCZOS)
 
@@ -132,6 +140,15 @@ def shadowed(img, offset=(0, 4), blur=6, alpha=110):
     out = Image.new("RGBA", img.size, (0, 0, 0, 0))
     out.alpha_composite(shadow, s(offset))
     out.alpha_composite(img)
+    return out
+
+
+def fit(img, w, h):
+    """img scaled to fit inside w x h, centred on a transparent picture of that size."""
+    k = min(w / img.width, h / img.height)
+    small = img.resize((max(1, round(img.width * k)), max(1, round(img.height * k))), Image.LANCZOS)
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    out.alpha_composite(small, ((w - small.width) // 2, (h - small.height) // 2))
     return out
 
 
@@ -225,11 +242,15 @@ def ground_frame(ctx, variant):
     d.rounded_rectangle((s(4), s(4), s(w - 4) - 1, s(h - 4) - 1), s(8), fill=light)
     # Fine grain so that the floor does not look like flat plastic.
     rnd = random.Random(11 + variant)
-    for _ in range(60):
-        x, y = rnd.uniform(8, w - 8), rnd.uniform(8, h - 8)
-        r = rnd.uniform(0.8, 2.0)
-        c = tuple(max(0, ch - rnd.randint(6, 16)) for ch in light[:3]) + (120,)
-        d.ellipse(s((x - r, y - r, x + r, y + r)), fill=c)
+
+    def grain(ld):
+        for _ in range(60):
+            x, y = rnd.uniform(8, w - 8), rnd.uniform(8, h - 8)
+            r = rnd.uniform(0.8, 2.0)
+            c = tuple(max(0, ch - rnd.randint(6, 16)) for ch in light[:3]) + (120,)
+            ld.ellipse(s((x - r, y - r, x + r, y + r)), fill=c)
+
+    translucent(img, grain)
     return finish(img, w, h)
 
 
@@ -248,11 +269,11 @@ def ground_grass(ctx):
 
 def obstacle(ctx):
     """A wooden crate seen from the front, standing up on its cell."""
-    w, h = 120, 132
+    w, h = 128, 128
     img, d = canvas(w, h)
     d.rounded_rectangle(s((6, 8, w - 6, h - 4)), s(8), fill=WOOD_DARK)
     d.rounded_rectangle(s((12, 14, w - 12, h - 10)), s(5), fill=WOOD)
-    for y in (40, 66, 92):
+    for y in (40, 64, 88):
         d.line(s((12, y, w - 12, y)), fill=WOOD_DARK, width=s(2))
     d.line(s((16, 18, w - 16, h - 14)), fill=WOOD_DARK, width=s(9))
     d.line(s((16, 18, w - 16, h - 14)), fill=(200, 140, 80, 255), width=s(5))
@@ -276,10 +297,13 @@ def tile_side(ctx):
     w, h = 128, 128
     img, d = canvas(w, h, IVORY)
     rnd = random.Random(3)
-    for _ in range(40):
-        y = rnd.uniform(0, h)
-        c = (240, 230, 206, 90)
-        d.line(s((0, y, w, y + rnd.uniform(-3, 3))), fill=c, width=s(1))
+
+    def streaks(ld):
+        for _ in range(40):
+            y = rnd.uniform(0, h)
+            ld.line(s((0, y, w, y + rnd.uniform(-3, 3))), fill=(226, 212, 180, 90), width=s(1))
+
+    translucent(img, streaks)
     d.rectangle((0, 0, s(w) - 1, s(h) - 1), outline=IVORY_DARK, width=s(3))
     return finish(img, w, h)
 
@@ -308,7 +332,7 @@ def glow(ctx, colour=(255, 246, 200), size=64, core=0.18):
             r = math.hypot(x - c, y - c) / c
             if r >= 1:
                 continue
-            a = 1.0 if r < core else ((1 - r) / (1 - core)) ** 2
+            a = 1.0 if r < core else ((1 - r) / (1 - core)) ** 1.6
             px[x, y] = colour + (int(255 * a),)
     return img
 
@@ -320,7 +344,9 @@ def selection_ring(ctx):
         r = 58 - i * 4
         d.ellipse(s((64 - r, 64 - r, 64 + r, 64 + r)), outline=(255, 220, 90, a), width=s(6 - i))
     out = finish(img, size, size).filter(ImageFilter.GaussianBlur(1.2))
-    out.alpha_composite(glow(ctx, (255, 240, 170), size, 0.05).point(lambda v: v // 3))
+    halo = glow(ctx, (255, 240, 170), size, 0.05)
+    halo.putalpha(halo.getchannel("A").point(lambda v: v // 3))
+    out.alpha_composite(halo)
     return out
 
 
@@ -338,7 +364,8 @@ def dust(ctx):
 # Titles, help, panels and buttons
 
 
-def logo_en(ctx):
+def title_art(ctx):
+    """The English title over a connection path, 1024 x 320."""
     w, h = 1024, 320
     img, d = canvas(w, h)
     fnt = font(LATIN_BOLD, 150)
@@ -355,7 +382,7 @@ def logo_en(ctx):
                stroke_fill=WHITE)
         x += widths[i]
     # A dotted path under the title: two turns, as a connection on the board.
-    path = [(150, 268), (150, 296), (874, 296), (874, 268)]
+    path = [(150, 246), (150, 272), (874, 272), (874, 246)]
     for a, b in zip(path, path[1:]):
         d.line(s(a + b), fill=(60, 140, 220, 255), width=s(10))
     for p in (path[0], path[-1]):
@@ -363,16 +390,26 @@ def logo_en(ctx):
     return shadowed(finish(img, w, h), offset=(0, 6), blur=6)
 
 
-def logo_zh(ctx):
+def title_art_zh(ctx):
     w, h = 1024, 320
     img, d = canvas(w, h)
     fnt = font(CJK, 170)
-    for text, x, colour in (("双", 390, ORANGE), ("径", 634, GOLD)):
+    for text, x, colour in (("双", 420, ORANGE), ("径", 604, GOLD)):
         outlined_text(d, (s(x), s(130)), text, fnt, (90, 40, 10, 255), (90, 40, 10, 255), 14)
         outlined_text(d, (s(x), s(130)), text, fnt, colour, WHITE, 6)
     sub = font(CJK, 48)
     outlined_text(d, (s(w / 2), s(272)), "水果配对", sub, (255, 250, 236, 255), (90, 40, 10, 255), 5)
     return shadowed(finish(img, w, h), offset=(0, 6), blur=6)
+
+
+def logo(ctx, art):
+    """A 2:1 banner: three fruit tiles above the title."""
+    out = Image.new("RGBA", (1024, 512), (0, 0, 0, 0))
+    for i, (face, x, angle) in enumerate(((0, 312, 12), (1, 452, 0), (2, 592, -12))):
+        tile = tile_picture(ctx, face, 120).rotate(angle, resample=Image.BICUBIC, expand=True)
+        out.alpha_composite(tile, (x + 60 - tile.width // 2, 90 - tile.height // 2 + (0 if i == 1 else 16)))
+    out.alpha_composite(art, (0, 172))
+    return out
 
 
 def tile_picture(ctx, face, size):
@@ -417,33 +454,33 @@ def wrap(d, text, fnt, width):
 
 
 def help_picture(ctx, lang):
-    w, h = 900, 1200
-    img, d = rounded_panel(w, h, 48, (255, 250, 236, 255), WOOD, 14, inner=(255, 254, 248, 255))
+    w, h = 960, 1440
+    img, d = rounded_panel(w, h, 48, (255, 250, 236, 255), WOOD, 14)
     if lang == "zh":
-        title_f, body_f = font(CJK, 72), font(CJK, 44)
+        title_f, body_f = font(CJK, 80), font(CJK, 48)
         title = "玩法"
         body = ("点击两个相同的水果方块，若它们之间能用不超过三条直线（最多拐两个弯）的路径连起来，"
                 "而且路径不穿过其他方块，它们就会消除。\n清空棋盘即可过关！"
                 "卡住时可以用提示或重新洗牌。")
     else:
-        title_f, body_f = font(LATIN_BOLD, 72), font(LATIN, 40)
+        title_f, body_f = font(LATIN_BOLD, 80), font(LATIN, 44)
         title = "How to play"
         body = ("Tap two identical tiles. If a path of at most three straight lines (two turns) "
                 "joins them without crossing other tiles, both leave the board.\n"
                 "Clear the board to win! Stuck? Use a hint or reshuffle.")
-    outlined_text(d, (s(w / 2), s(100)), title, title_f, ORANGE, (90, 40, 10, 255), 4)
-    y = s(190)
+    outlined_text(d, (s(w / 2), s(120)), title, title_f, ORANGE, (90, 40, 10, 255), 4)
+    y = s(230)
     for line in wrap(d, body, body_f, s(w - 140)):
         d.text((s(70), y), line, font=body_f, fill=INK)
-        y += s(60 if lang == "zh" else 54)
+        y += s(68 if lang == "zh" else 60)
     out = finish(img, w, h)
-    diagram(ctx, out, top=int(y / SS) + 30, width=w)
+    diagram(ctx, out, top=int(y / SS) + 50, width=w)
     return out
 
 
 def diagram(ctx, out, top, width):
     """A small board: two apples joined by a path of three straight lines around a wall."""
-    cols, rows, cell = 6, 5, 104
+    cols, rows, cell = 6, 5, 136
     left = (width - cols * cell) // 2
     grid = [
         "......",
@@ -487,29 +524,37 @@ def diagram(ctx, out, top, width):
     nf = ImageFont.truetype(LATIN_BOLD, 30)
     od = ImageDraw.Draw(out)
     for n, (a, b) in enumerate(zip(path, path[1:]), 1):
+        # Each number sits beside its line, on the side away from the tiles.
         mx, my = (a[0] + b[0]) // 2, (a[1] + b[1]) // 2
+        if a[1] == b[1]:
+            my += 34 if n == 3 else -34
+        else:
+            mx -= 34
         od.ellipse((mx - 20, my - 20, mx + 20, my + 20), fill=WHITE, outline=(40, 130, 230, 255), width=4)
         od.text((mx, my), str(n), font=nf, fill=(40, 130, 230, 255), anchor="mm")
 
 
 def play_back(ctx):
-    w, h = 720, 1280
+    w, h = 1024, 1024
     img = vertical_gradient(w, h, SKY_TOP, SKY_BOTTOM)
-    d = ImageDraw.Draw(img)
     rnd = random.Random(21)
-    for _ in range(14):
-        x, y, r = rnd.uniform(0, w), rnd.uniform(0, h), rnd.uniform(40, 120)
-        d.ellipse((x - r, y - r, x + r, y + r), fill=(255, 255, 255, 40))
+
+    def clouds(ld):
+        for _ in range(14):
+            x, y, r = rnd.uniform(0, w), rnd.uniform(0, h), rnd.uniform(40, 120)
+            ld.ellipse((x - r, y - r, x + r, y + r), fill=(255, 255, 255, 40))
+
+    translucent(img, clouds)
     return img.filter(ImageFilter.GaussianBlur(2))
 
 
 def menu_back(ctx):
-    w, h = 720, 1280
+    w, h = 1080, 1920
     img = vertical_gradient(w, h, (255, 214, 140), (255, 160, 110))
     # Faint faces scattered over the background.
     rnd = random.Random(4)
-    for i in range(26):
-        f = ctx.faces[rnd.randrange(22)].resize((96, 96), Image.LANCZOS)
+    for i in range(40):
+        f = ctx.faces[rnd.randrange(22)].resize((128, 128), Image.LANCZOS)
         f = f.rotate(rnd.uniform(-30, 30), resample=Image.BICUBIC)
         f.putalpha(f.getchannel("A").point(lambda v: v * 60 // 255))
         img.alpha_composite(f, (rnd.randint(-30, w - 60), rnd.randint(-30, h - 60)))
@@ -517,21 +562,21 @@ def menu_back(ctx):
 
 
 def play_top(ctx):
-    w, h = 1080, 200
+    w, h = 1080, 340
     img, d = rounded_panel(w, h, 36, (255, 246, 222, 255), WOOD, 10, inner=(255, 252, 242, 255))
     return finish(img, w, h)
 
 
-def round_button(ctx, icon, colour):
-    size = 160
+def round_button(ctx, icon, colour, out=128):
+    size = 160  # drawn on a 160 grid, shrunk to out
     img, d = canvas(size, size)
     dark = tuple(int(c * 0.65) for c in colour[:3]) + (255,)
     d.ellipse(s((4, 8, size - 4, size - 2)), fill=dark)
     d.ellipse(s((4, 4, size - 4, size - 8)), fill=WHITE)
     d.ellipse(s((12, 12, size - 12, size - 16)), fill=colour)
-    d.ellipse(s((26, 18, size - 26, 70)), fill=(255, 255, 255, 70))
+    translucent(img, lambda ld: ld.ellipse(s((30, 18, size - 30, 66)), fill=(255, 255, 255, 70)))
     icon(d, size / 2, size / 2 - 2)
-    return finish(img, size, size)
+    return finish(img, out, out)
 
 
 def icon_home(d, cx, cy):
@@ -572,25 +617,31 @@ def icon_speaker(d, cx, cy, on):
 
 
 def text_button(ctx, label, colour, w=320, h=120):
+    """A raised rounded button; the game writes most captions itself, so label may be empty."""
     img, d = canvas(w, h)
     dark = tuple(int(c * 0.65) for c in colour[:3]) + (255,)
-    d.rounded_rectangle(s((2, 8, w - 2, h - 2)), s(36), fill=dark)
-    d.rounded_rectangle(s((2, 2, w - 2, h - 10)), s(36), fill=WHITE)
-    d.rounded_rectangle(s((9, 9, w - 9, h - 17)), s(30), fill=colour)
-    d.rounded_rectangle(s((22, 14, w - 22, h * 0.42)), s(20), fill=(255, 255, 255, 60))
+    r = min(36, h * 0.3)
+    d.rounded_rectangle(s((2, 8, w - 2, h - 2)), s(r), fill=dark)
+    d.rounded_rectangle(s((2, 2, w - 2, h - 10)), s(r), fill=WHITE)
+    d.rounded_rectangle(s((9, 9, w - 9, h - 17)), s(r - 6), fill=colour)
+    translucent(img, lambda ld: ld.rounded_rectangle(s((22, 14, w - 22, h * 0.42)), s(20), fill=(255, 255, 255, 60)))
     if label:
         outlined_text(d, (s(w / 2), s((h - 8) / 2)), label, font(LATIN_BOLD, 52), WHITE, dark, 4)
     return finish(img, w, h)
 
 
-def done_clear(ctx):
-    w, h = 800, 640
-    img, d = rounded_panel(w, h, 48, (255, 248, 228, 255), WOOD, 14, inner=(255, 253, 244, 255))
-    # Ribbon with the word.
-    d.polygon([s(p) for p in [(60, 40), (740, 40), (700, 90), (740, 140), (60, 140), (100, 90)]], fill=RED)
-    outlined_text(d, (s(w / 2), s(90)), "Clear!", font(LATIN_BOLD, 76), GOLD, (120, 20, 10, 255), 5)
-    for i, x in enumerate((250, 400, 550)):
-        star(d, x, 230 - (20 if i == 1 else 0), 60 if i == 1 else 48)
+def done_clear(ctx, word=""):
+    """The final panel's frame: a red ribbon across the top for the title, which the game
+    writes over it ("Clear!"), stars at the foot, the middle left light for the time."""
+    w, h = 840, 900
+    img, d = rounded_panel(w, h, 56, (255, 248, 228, 255), WOOD, 16)
+    d.polygon([s(p) for p in [(10, 40), (830, 40), (780, 120), (830, 200), (10, 200), (60, 120)]],
+              fill=(150, 30, 24, 255))
+    d.polygon([s(p) for p in [(14, 48), (826, 48), (772, 120), (826, 192), (14, 192), (68, 120)]], fill=RED)
+    if word:
+        outlined_text(d, (s(w / 2), s(120)), word, font(LATIN_BOLD, 96), GOLD, (120, 20, 10, 255), 5)
+    for i, x in enumerate((300, 420, 540)):
+        star(d, x, 800 - (16 if i == 1 else 0), 52 if i == 1 else 40)
     return finish(img, w, h)
 
 
@@ -610,7 +661,7 @@ def panel(ctx):
 
 
 def card_back(ctx):
-    w, h = 256, 360
+    w, h = 256, 384
     img, d = rounded_panel(w, h, 24, (60, 100, 200, 255), WHITE, 10)
     for i in range(-h, w, 28):
         d.line(s((i, 18, i + h, h + 18)), fill=(90, 134, 228, 255), width=s(8))
@@ -625,23 +676,68 @@ def card_back(ctx):
 
 
 def card_face(ctx, mult):
-    w, h = 256, 360
+    w, h = 256, 384
     colour = {1: (120, 190, 90, 255), 2: (70, 160, 220, 255), 3: (160, 100, 220, 255),
               4: (240, 140, 40, 255), 10: (230, 70, 60, 255), 20: (220, 170, 20, 255)}[mult]
     img, d = rounded_panel(w, h, 24, (255, 250, 236, 255), colour, 12)
     d.rounded_rectangle(s((26, 26, w - 26, h - 26)), s(14), outline=colour, width=s(4))
-    star(d, w / 2, 96, 46)
-    outlined_text(d, (s(w / 2), s(230)), "x%d" % mult, font(LATIN_BOLD, 110 if mult < 10 else 96),
+    star(d, w / 2, 104, 48)
+    outlined_text(d, (s(w / 2), s(250)), "x%d" % mult, font(LATIN_BOLD, 110 if mult < 10 else 96),
                   colour, (70, 40, 20, 255), 5)
     return finish(img, w, h)
 
 
-def banner_text(ctx, text, fill, size=120, w=1024, h=240):
+def banner_text(ctx, text, fill, size=120, w=1024, h=256):
     img, d = canvas(w, h)
     fnt = font(LATIN_BOLD, size)
     outlined_text(d, (s(w / 2), s(h / 2)), text, fnt, (60, 20, 10, 255), (60, 20, 10, 255), 12)
     outlined_text(d, (s(w / 2), s(h / 2)), text, fnt, fill, WHITE, 5)
     return shadowed(finish(img, w, h), offset=(0, 5), blur=5)
+
+
+def menu_style(ctx):
+    """The menu's style strip: three tiles side by side on a light board."""
+    w, h = 600, 240
+    img, d = rounded_panel(w, h, 36, (255, 250, 236, 255), WOOD, 10)
+    out = finish(img, w, h)
+    for i, face in enumerate((5, 6, 7)):
+        out.alpha_composite(tile_picture(ctx, face, 150), (75 + i * 160 - 8 + 8, 22))
+    return out
+
+
+def decor_ring(ctx):
+    size = 128
+    img, d = canvas(size, size)
+    d.ellipse(s((10, 10, 118, 118)), outline=(255, 255, 255, 255), width=s(14))
+    d.ellipse(s((16, 16, 112, 112)), outline=GOLD, width=s(8))
+    return finish(img, size, size)
+
+
+def decor_star(ctx):
+    size = 128
+    img, d = canvas(size, size)
+    star(d, 64, 68, 58)
+    translucent(img, lambda ld: ld.ellipse(s((44, 36, 70, 56)), fill=(255, 255, 255, 110)))
+    return finish(img, size, size)
+
+
+def decor_leaf(ctx):
+    """A single leaf lying diagonally, its midrib from stalk to tip."""
+    size = 128
+    pts = []
+    for i in range(41):
+        u = i / 40
+        pts.append((-50 + 100 * u, 26 * math.sin(math.pi * u) ** 0.8))
+    for i in range(41):
+        u = 1 - i / 40
+        pts.append((-50 + 100 * u, -26 * math.sin(math.pi * u) ** 0.8))
+    a = math.radians(-45)
+    rot = [(64 + x * math.cos(a) - y * math.sin(a), 64 + x * math.sin(a) + y * math.cos(a)) for x, y in pts]
+    img, d = canvas(size, size)
+    d.polygon([s(p) for p in rot], fill=GREEN, outline=GREEN_DARK, width=s(3))
+    d.line(s((64 - 58 * math.cos(a), 64 - 58 * math.sin(a), 64 + 46 * math.cos(a), 64 + 46 * math.sin(a))),
+           fill=GREEN_DARK, width=s(4))
+    return finish(img, size, size)
 
 
 # ----------------------------------------------------------------------------------------------
@@ -661,24 +757,34 @@ SPRITES = [
     ("MyParticles/sparkle", glow),
     ("MyParticles/My_QXSelected", selection_ring),
     ("MyParticles/MyQXdustD", dust),
-    ("General/logo_en", logo_en),
-    ("General/logo_zh", logo_zh),
+    ("General/logo_en", lambda c: logo(c, title_art(c))),
+    ("General/logo_zh", lambda c: logo(c, title_art_zh(c))),
+    ("General/decor_ring", decor_ring),
+    ("General/decor_star", decor_star),
+    ("General/decor_leaf", decor_leaf),
+    ("MyParticles/FireEffect", lambda c: glow(c, (255, 150, 50), 64, 0.1)),
     ("General/MyStyle0", my_style),
     ("Menu/help_en", lambda c: help_picture(c, "en")),
     ("Menu/help_zh", lambda c: help_picture(c, "zh")),
+    (MM + "menu_back", menu_back),
+    (MM + "menu_title", lambda c: fit(title_art(c), 900, 360)),
+    (MM + "menu_style", menu_style),
+    (MM + "pb_easy", lambda c: text_button(c, "", (130, 206, 110, 255), 600, 180)),
+    (MM + "pb_hard", lambda c: text_button(c, "", (255, 170, 80, 255), 600, 180)),
+    (MM + "pb_help", lambda c: text_button(c, "", (120, 180, 240, 255), 600, 180)),
     (MM + "playback", play_back),
     (MM + "play_top", play_top),
     (MM + "pbp_home", lambda c: round_button(c, icon_home, (80, 170, 90, 255))),
     (MM + "pbp_hint", lambda c: round_button(c, icon_hint, (250, 170, 40, 255))),
     (MM + "pbp_reshuffle", lambda c: round_button(c, icon_reshuffle, (70, 140, 230, 255))),
     (MM + "done_clear", done_clear),
-    (MM + "done_again", lambda c: text_button(c, "Again", (80, 170, 90, 255))),
-    (MM + "done_home", lambda c: text_button(c, "Home", (70, 140, 230, 255))),
+    (MM + "done_again", lambda c: text_button(c, "", (130, 206, 110, 255), 320, 140)),
+    (MM + "done_home", lambda c: text_button(c, "", (120, 180, 240, 255), 320, 140)),
+    (MM + "pbp_sound_on", lambda c: round_button(c, lambda d, x, y: icon_speaker(d, x, y, True), (80, 170, 90, 255))),
+    (MM + "pbp_sound_off", lambda c: round_button(c, lambda d, x, y: icon_speaker(d, x, y, False), (150, 150, 150, 255))),
     ("UI/button", lambda c: text_button(c, "", (250, 150, 40, 255), 192, 96)),
     ("UI/panel", panel),
-    ("UI/sound_on", lambda c: round_button(c, lambda d, x, y: icon_speaker(d, x, y, True), (80, 170, 90, 255))),
-    ("UI/sound_off", lambda c: round_button(c, lambda d, x, y: icon_speaker(d, x, y, False), (150, 150, 150, 255))),
-    ("UI/menu_back", menu_back),
+
     ("Bonus/card_back", card_back),
     ("Text/text_gameover", lambda c: banner_text(c, "Game Over", RED)),
     ("Text/text_newrecord", lambda c: banner_text(c, "New Record!", GOLD)),
@@ -693,6 +799,9 @@ ALIASES = {
     "General/hint_arrow": "General/HintArrow",
     "BaseBox/BaseBoxFruitA": "General/tile_top",
     "Menu/help": "Menu/help_en",
+    "UI/sound_on": MM + "pbp_sound_on",
+    "UI/sound_off": MM + "pbp_sound_off",
+    "UI/menu_back": MM + "menu_back",
 }
 
 # ----------------------------------------------------------------------------------------------
