@@ -1,0 +1,84 @@
+#include "tests/support/GameFixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "platform/system/FilePrefs.h"
+#include "scenes/Scenes.h"
+#include "tests/support/BoardFixture.h"
+
+namespace gametest {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    auto base = std::filesystem::temp_directory_path();
+    path_ =
+        (base / ("twinpath-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+            .string();
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+Game::Game(const GameOptions& o) {
+    if (o.resetStatics) boardtest::ResetAllStatics();
+    eng::HeadlessConfig cfg;
+    cfg.seed = o.seed;
+    cfg.frameTime = o.frameTime;
+    cfg.width = o.width;
+    cfg.height = o.height;
+    cfg.language = o.language;
+    app_ = std::make_unique<eng::HeadlessApp>(cfg);
+    eng::Engine& e = app_->engine();
+    if (!o.prefsFile.empty())
+        e.setPrefs(std::make_unique<eng::FilePrefs>(o.prefsFile,
+                                                    [&e](const std::string& l) { e.log(l); }));
+    auto ads = std::make_unique<eng::SimulatedAdClient>(e, o.ads);
+    ads_ = ads.get();
+    e.setAds(std::move(ads));
+    RegisterEverything(e);
+    e.loadSceneNow("Start");
+    player_ = std::make_unique<autoplay::AutoPlayer>(*app_);
+}
+
+bool Game::runUntilScene(const std::string& name, int maxFrames) {
+    if (engine().sceneName() == name) return true;
+    return app_->runUntil([&] { return engine().sceneName() == name; }, maxFrames);
+}
+
+bool Game::playUntil(const std::function<bool()>& done, int maxFrames) {
+    return player_->playUntil(done, maxFrames);
+}
+
+bool Game::pressUi(const std::string& path) {
+    if (!player_->tapUi(path)) return false;
+    app_->step();
+    return true;
+}
+
+bool Game::startGame(int mode) {
+    if (!runUntilScene("Menu")) return false;
+    // The menu's first frame must have run before its buttons do anything.
+    app_->step(2);
+    MenuScript* m = menu();
+    if (!m) return false;
+    app_->runUntil([&] { return m->keyBusyTime() <= 0; }, 600);
+    if (!pressUi(mode == 1 ? "MenuGroup/Canvas/PbHard" : "MenuGroup/Canvas/PbEasy")) return false;
+    return runUntilScene("MainGame", 5);
+}
+
+bool Game::playToFinalPanel(int maxFrames) {
+    return playUntil([&] { return play() && play()->gameOverType() == 2900; }, maxFrames);
+}
+
+bool Game::playWholeGame(int mode) {
+    return startGame(mode) && playToFinalPanel();
+}
+
+}  // namespace gametest

@@ -1,0 +1,77 @@
+// Test support for whole games: the app from its start-up scene on the headless engine, with
+// every scene and template registered, a preferences store (in memory or a real file), the
+// simulated ad client and the autoplayer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "menu/MenuScript.h"
+#include "menu/StartScript.h"
+#include "platform/ads/SimulatedAdClient.h"
+#include "platform/headless/Headless.h"
+#include "play/PlayScript.h"
+#include "tools/autoplay/AutoPlayer.h"
+
+namespace gametest {
+
+struct GameOptions {
+    uint64_t seed = 1;
+    float frameTime = 1.0f / 60.0f;
+    int width = 1080, height = 1920;
+    std::string language = "English";
+    std::string prefsFile;  // empty: a store in memory
+    eng::SimulatedAdConfig ads{};
+    bool resetStatics = true;  // false: keep the class-wide state of a previous app
+};
+
+// A fresh, empty temporary folder, removed when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+class Game {
+  public:
+    explicit Game(const GameOptions& options = {});
+
+    eng::HeadlessApp& app() { return *app_; }
+    eng::Engine& engine() { return app_->engine(); }
+    eng::PrefsStore& prefs() { return engine().prefs(); }
+    autoplay::AutoPlayer& player() { return *player_; }
+    eng::SimulatedAdClient& ads() { return *ads_; }
+
+    PlayScript* play() { return engine().findBehaviour<PlayScript>(); }
+    MenuScript* menu() { return engine().findBehaviour<MenuScript>(); }
+    StartScript* start() { return engine().findBehaviour<StartScript>(); }
+
+    // Runs plain frames (no play) until the scene is `name`.
+    bool runUntilScene(const std::string& name, int maxFrames = 600);
+    // Frames played by the autoplayer until `done`.
+    bool playUntil(const std::function<bool()>& done, int maxFrames);
+    // From the menu: waits out the menu's lock, presses Easy (0) or Hard (1) and waits for the
+    // play scene.
+    bool startGame(int mode);
+    // In the play scene: plays every board until the final panel has settled.
+    bool playToFinalPanel(int maxFrames = 60 * 60 * 20);
+    // Start-up to menu, one whole game of `mode`, final panel settled.
+    bool playWholeGame(int mode);
+    // Taps a UI object for the next frame and runs that frame.
+    bool pressUi(const std::string& path);
+
+  private:
+    std::unique_ptr<eng::HeadlessApp> app_;
+    eng::SimulatedAdClient* ads_ = nullptr;
+    std::unique_ptr<autoplay::AutoPlayer> player_;
+};
+
+}  // namespace gametest
