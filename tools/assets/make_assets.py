@@ -132,13 +132,13 @@ def font(path, size, index=0):
 
 
 def shadowed(img, offset=(0, 4), blur=6, alpha=110):
-    """The picture with a soft drop shadow of its own outline under it."""
+    """The finished picture (final pixels, not supersampled) over a soft shadow of its outline."""
     a = img.getchannel("A")
     shadow = Image.new("RGBA", img.size, (0, 0, 0, 0))
     shadow.putalpha(a.point(lambda v: v * alpha // 255))
-    shadow = shadow.filter(ImageFilter.GaussianBlur(s(blur)))
+    shadow = shadow.filter(ImageFilter.GaussianBlur(blur))
     out = Image.new("RGBA", img.size, (0, 0, 0, 0))
-    out.alpha_composite(shadow, s(offset))
+    out.alpha_composite(shadow, offset)
     out.alpha_composite(img)
     return out
 
@@ -271,26 +271,27 @@ def obstacle(ctx):
     """A wooden crate seen from the front, standing up on its cell."""
     w, h = 128, 128
     img, d = canvas(w, h)
-    d.rounded_rectangle(s((6, 8, w - 6, h - 4)), s(8), fill=WOOD_DARK)
-    d.rounded_rectangle(s((12, 14, w - 12, h - 10)), s(5), fill=WOOD)
-    for y in (40, 64, 88):
-        d.line(s((12, y, w - 12, y)), fill=WOOD_DARK, width=s(2))
-    d.line(s((16, 18, w - 16, h - 14)), fill=WOOD_DARK, width=s(9))
-    d.line(s((16, 18, w - 16, h - 14)), fill=(200, 140, 80, 255), width=s(5))
-    for x, y in ((14, 16), (w - 14, 16), (14, h - 12), (w - 14, h - 12)):
+    # The body keeps clear of the edges so that its shadow fades out inside the picture.
+    d.rounded_rectangle(s((8, 6, w - 8, h - 12)), s(8), fill=WOOD_DARK)
+    d.rounded_rectangle(s((14, 12, w - 14, h - 18)), s(5), fill=WOOD)
+    for y in (38, 60, 82):
+        d.line(s((14, y, w - 14, y)), fill=WOOD_DARK, width=s(2))
+    d.line(s((18, 16, w - 18, h - 22)), fill=WOOD_DARK, width=s(9))
+    d.line(s((18, 16, w - 18, h - 22)), fill=(200, 140, 80, 255), width=s(5))
+    for x, y in ((16, 14), (w - 16, 14), (16, h - 20), (w - 16, h - 20)):
         d.ellipse(s((x - 3, y - 3, x + 3, y + 3)), fill=(90, 90, 96, 255))
-    return shadowed(finish(img, w, h), offset=(0, 2), blur=2)
+    return shadowed(finish(img, w, h), offset=(0, 4), blur=3)
 
 
 def hint_arrow(ctx):
     w, h = 96, 128
     img, d = canvas(w, h)
-    pts = [(30, 6), (66, 6), (66, 62), (90, 62), (48, 120), (6, 62), (30, 62)]
+    pts = [(30, 6), (66, 6), (66, 60), (88, 60), (48, 114), (8, 60), (30, 60)]
     d.polygon([s(p) for p in pts], fill=(180, 40, 20, 255))
-    inner = [(36, 12), (60, 12), (60, 68), (78, 68), (48, 110), (18, 68), (36, 68)]
+    inner = [(36, 12), (60, 12), (60, 66), (76, 66), (48, 104), (20, 66), (36, 66)]
     d.polygon([s(p) for p in inner], fill=(255, 90, 40, 255))
     d.polygon([s(p) for p in [(39, 15), (50, 15), (50, 70), (39, 70)]], fill=(255, 170, 120, 255))
-    return shadowed(finish(img, w, h), offset=(2, 3), blur=3)
+    return shadowed(finish(img, w, h), offset=(3, 4), blur=3)
 
 
 def tile_side(ctx):
@@ -387,7 +388,7 @@ def title_art(ctx):
         d.line(s(a + b), fill=(60, 140, 220, 255), width=s(10))
     for p in (path[0], path[-1]):
         d.ellipse(s((p[0] - 14, p[1] - 14, p[0] + 14, p[1] + 14)), fill=RED, outline=WHITE, width=s(4))
-    return shadowed(finish(img, w, h), offset=(0, 6), blur=6)
+    return shadowed(finish(img, w, h), offset=(0, 10), blur=12)
 
 
 def title_art_zh(ctx):
@@ -399,7 +400,7 @@ def title_art_zh(ctx):
         outlined_text(d, (s(x), s(130)), text, fnt, colour, WHITE, 6)
     sub = font(CJK, 48)
     outlined_text(d, (s(w / 2), s(272)), "水果配对", sub, (255, 250, 236, 255), (90, 40, 10, 255), 5)
-    return shadowed(finish(img, w, h), offset=(0, 6), blur=6)
+    return shadowed(finish(img, w, h), offset=(0, 10), blur=12)
 
 
 def logo(ctx, art):
@@ -692,7 +693,7 @@ def banner_text(ctx, text, fill, size=120, w=1024, h=256):
     fnt = font(LATIN_BOLD, size)
     outlined_text(d, (s(w / 2), s(h / 2)), text, fnt, (60, 20, 10, 255), (60, 20, 10, 255), 12)
     outlined_text(d, (s(w / 2), s(h / 2)), text, fnt, fill, WHITE, 5)
-    return shadowed(finish(img, w, h), offset=(0, 5), blur=5)
+    return shadowed(finish(img, w, h), offset=(0, 8), blur=10)
 
 
 def menu_style(ctx):
@@ -839,8 +840,15 @@ def fade_tail(buf, seconds=0.02):
     return buf
 
 
+def fade_head(buf, seconds=0.002):
+    n = min(len(buf), int(seconds * RATE))
+    for i in range(n):
+        buf[i] *= i / n
+    return buf
+
+
 def write_wav(path, buf, peak=0.85):
-    buf = fade_tail(buf)
+    buf = fade_tail(fade_head(buf))
     top = max(1e-9, max(abs(v) for v in buf))
     scale = peak * 32767 / top
     os.makedirs(os.path.dirname(path), exist_ok=True)
