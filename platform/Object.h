@@ -23,7 +23,7 @@ class GameObject;
 class ObjRef {
 public:
     ObjRef() = default;
-    ObjRef(GameObject* obj);  // NOLINT: implicit from a pointer, like a Unity reference
+    ObjRef(GameObject* obj);  // NOLINT: implicit, so a pointer can be stored directly
     ObjRef(std::nullptr_t) {}
 
     // The object, or nullptr when it has been destroyed or marked for destruction.
