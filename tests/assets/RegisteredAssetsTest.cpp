@@ -37,22 +37,28 @@ PngSize ReadPngSize(const std::string& file) {
     return {true, be32(16), be32(20)};
 }
 
-// Channels, sample bits and rate from a canonical WAV header.
+// Channels, sample bits, rate and length from a canonical (44-byte) WAV header.
 struct WavFormat {
     bool ok = false;
     int channels = 0, bits = 0, rate = 0;
+    double seconds = 0;
 };
 
 WavFormat ReadWavFormat(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 36> head{};
+    std::array<unsigned char, 44> head{};
     if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return {};
     if (std::string(head.begin(), head.begin() + 4) != "RIFF" ||
-        std::string(head.begin() + 8, head.begin() + 12) != "WAVE")
+        std::string(head.begin() + 8, head.begin() + 12) != "WAVE" ||
+        std::string(head.begin() + 36, head.begin() + 40) != "data")
         return {};
     auto le16 = [&](int at) { return int(head[at] | head[at + 1] << 8); };
     auto le32 = [&](int at) { return le16(at) | le16(at + 2) << 16; };
-    return {true, le16(22), le16(34), le32(24)};
+    WavFormat f{true, le16(22), le16(34), le32(24)};
+    const int frameBytes = f.channels * f.bits / 8;
+    if (frameBytes <= 0 || f.rate <= 0) return {};
+    f.seconds = double(le32(40)) / frameBytes / f.rate;
+    return f;
 }
 
 class RegisteredAssets : public ::testing::Test {
@@ -88,6 +94,8 @@ TEST_F(RegisteredAssets, EveryClipIsASixteenBitMonoWave) {
         EXPECT_EQ(wav.channels, 1);
         EXPECT_EQ(wav.bits, 16);
         EXPECT_TRUE(wav.rate == 44100 || wav.rate == 22050) << wav.rate;
+        // The game keeps a clip's registered length; the sound should last about that long.
+        EXPECT_NEAR(wav.seconds, clip->seconds, 0.1);
     }
 }
 

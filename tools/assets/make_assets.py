@@ -869,13 +869,15 @@ def snd_paired():
 
 
 def snd_dick():
-    n = int(0.05 * RATE)
+    """A wooden tick: a short noisy strike over a quickly dying knock."""
+    n = int(0.1 * RATE)
     rnd = random.Random(2)
     out = []
     for i in range(n):
         t = i / RATE
-        env = math.exp(-90 * t)
-        out.append(env * (0.7 * math.sin(2 * math.pi * 1800 * t) + 0.3 * rnd.uniform(-1, 1)))
+        strike = math.exp(-120 * t) * (0.6 * math.sin(2 * math.pi * 1800 * t) + 0.3 * rnd.uniform(-1, 1))
+        knock = math.exp(-45 * t) * 0.4 * math.sin(2 * math.pi * 620 * t)
+        out.append(strike + knock)
     return out
 
 
@@ -888,21 +890,21 @@ def snd_final():
 
 def snd_gameover():
     seq = [(0.0, 67), (0.22, 64), (0.44, 60), (0.66, 55)]
-    return mix(1.3, [(t, tone(note(n), 0.6 if i < 3 else 0.64, decay=3.5)) for i, (t, n) in enumerate(seq)])
+    return mix(1.25, [(t, tone(note(n), 0.6 if i < 3 else 0.64, decay=3.5)) for i, (t, n) in enumerate(seq)])
 
 
 def snd_good():
-    return mix(0.5, [(0.0, tone(note(79), 0.25, decay=9)), (0.1, tone(note(84), 0.4, decay=6))])
+    return mix(0.6, [(0.0, tone(note(79), 0.25, decay=9)), (0.1, tone(note(84), 0.5, decay=6))])
 
 
 def snd_start():
     seq = [60, 64, 67, 72, 76]
-    return mix(0.95, [(i * 0.09, tone(note(n), 0.5, decay=6)) for i, n in enumerate(seq)])
+    return mix(0.85, [(i * 0.08, tone(note(n), 0.5, decay=6)) for i, n in enumerate(seq)])
 
 
 def snd_shift():
     """Noise swept through a moving band: a whoosh that swells and fades."""
-    dur = 0.6
+    dur = 0.55
     n = int(dur * RATE)
     rnd = random.Random(6)
     out, lp, bp = [], 0.0, 0.0
@@ -918,7 +920,7 @@ def snd_shift():
 
 
 def snd_next():
-    return tone(note(88), 0.5, decay=7, harmonics=((1, 1.0), (2.76, 0.15)))
+    return tone(note(88), 0.35, decay=9, harmonics=((1, 1.0), (2.76, 0.15)))
 
 
 SOUNDS = [
