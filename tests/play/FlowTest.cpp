@@ -1,0 +1,167 @@
+// The flow of a game around the board: timings of the opening, the clock, the final panel and
+// leaving the screen.
+#include "tests/play/PlayTestScene.h"
+
+using playtest::PlayScene;
+using playtest::SceneOptions;
+
+namespace {
+
+// Game time at which `name` first appears in the board's messages, or -1.
+float TimeOf(const playtest::FakeBoard& b, const std::string& name, int arg) {
+    for (auto& m : b.messages)
+        if (m.name == name && m.arg == arg) return m.time;
+    return -1;
+}
+
+}  // namespace
+
+TEST(PlayFormat, ClockText) {
+    struct Case {
+        float seconds;
+        const char* text;
+    } cases[] = {{0, "00:00"},        {425, "07:05"},      {7384, "123:04"},
+                 {59.9996f, "01:00"}, {59.9994f, "00:59"}, {3600, "60:00"}};
+    for (auto& c : cases)
+        EXPECT_EQ(PlayScript::FormatClock(c.seconds), c.text) << c.seconds;
+}
+
+TEST(PlayFlow, OpeningTimelineInBothModes) {
+    // 1000 and 1010 take a frame each, then 0.3 s, the tour, the deal; 1.5 s to the start cue
+    // and 1.5 s more to play.
+    struct Case {
+        int mode;
+        float tour;  // waits 1.0 + 0.3 per leg, flights at the leg speeds
+    } cases[] = {{0, 1.0f + 0.9f + 0.75f}, {1, 1.0f + 1.2f + 1.125f}};
+    for (auto& c : cases) {
+        SceneOptions o;
+        o.mode = c.mode;
+        PlayScene s(o);
+        float dt = s.app().frameTime();
+        // Where the camera comes to rest during the tour, as board views.
+        std::vector<int> rests;
+        eng::GameObject* cam = s.engine().find("Main Camera");
+        ASSERT_NE(cam, nullptr);
+        eng::Vec3 last = cam->position();
+        ASSERT_TRUE(s.app().runUntil(
+            [&] {
+                eng::Vec3 p = cam->position();
+                if (p == last)
+                    for (int v = 1; v <= 4; ++v)
+                        if (p == s.play().camDefPos(v) && (rests.empty() || rests.back() != v))
+                            rests.push_back(v);
+                last = p;
+                return s.play().startRunFlag();
+            },
+            2000));
+        EXPECT_EQ(rests,
+                  c.mode ? std::vector<int>({1, 4, 3, 2, 1}) : std::vector<int>({1, 3, 2, 1}));
+        float deal = TimeOf(s.board(), "StartNewLevel", 0);
+        float expectedDeal = 2 * dt + 0.3f + c.tour;
+        // Never sooner than the waits and flights add up to; each step change costs a frame.
+        int legs = c.mode ? 5 : 4;
+        EXPECT_GE(deal, expectedDeal) << c.mode;
+        EXPECT_LE(deal, expectedDeal + (2 * legs + 2) * dt) << c.mode;
+        EXPECT_NEAR(s.engine().time() - deal, 3.0f, 2 * dt);
+        EXPECT_EQ(s.board().count("StartNewLevel"), 1);
+        EXPECT_EQ(s.play().targetMax(), c.mode ? 4 : 3);
+        EXPECT_EQ(MenuScript::HintCount, c.mode ? 1 : 3);
+        EXPECT_EQ(s.label("MenuPanel/Canvas/TextLevel"), c.mode ? "Hard" : "Easy");
+    }
+}
+
+TEST(PlayFlow, ClockStaysAtZeroUntilTheFirstBoardIsReady) {
+    PlayScene s;
+    // Values left over from an earlier game must not show before play starts.
+    PlayScript::CardAmount = 40;
+    PlayScript::enPairAmounmt = 7;
+    s.app().step();
+    bool sawLabelsBeforePlay = false;
+    while (!s.play().startRunFlag()) {
+        EXPECT_EQ(s.label("MenuPanel/Canvas/TextTime"), "00:00");
+        if (s.label("MenuPanel/Canvas/TextTiles") != "" ||
+            s.label("MenuPanel/Canvas/TextPair") != "")
+            sawLabelsBeforePlay = true;
+        s.app().step();
+        ASSERT_LT(s.engine().time(), 20.0f);
+    }
+    EXPECT_FALSE(sawLabelsBeforePlay);
+    s.app().stepSeconds(2.0f);
+    EXPECT_EQ(s.label("MenuPanel/Canvas/TextTime"), "00:02");
+    EXPECT_EQ(s.label("MenuPanel/Canvas/TextTiles"), "10");
+    EXPECT_EQ(s.label("MenuPanel/Canvas/TextPair"), "5");
+}
+
+TEST(PlayFlow, BoardsFollowEachOtherAndTheFinalPanelOpens) {
+    for (int mode : {0, 1}) {
+        SceneOptions o;
+        o.mode = mode;
+        o.clearAfter = 4.0f;
+        PlayScene s(o);
+        float dt = s.app().frameTime();
+        eng::GameObject* panel = s.engine().find("FinalPanel/FinalPass");
+        ASSERT_NE(panel, nullptr);
+        s.app().step();
+        EXPECT_FALSE(panel->activeSelf());
+        ASSERT_TRUE(s.app().runUntil([&] { return s.play().gameOverType() == 2900; }, 5000));
+        int boards = mode ? 4 : 3;
+        EXPECT_EQ(s.board().count("StartNewLevel"), boards);
+        for (int st = 1; st < boards; ++st) {
+            // Cleared, 1.1 s, then the move: 1.05 s wait and 1 s of flight.
+            float gap =
+                TimeOf(s.board(), "StartNewLevel", st) - TimeOf(s.board(), "StartNewLevel", st - 1);
+            EXPECT_GE(gap, 4.0f + 1.1f + 2.05f) << mode << " " << st;
+            EXPECT_LE(gap, 4.0f + 1.1f + 2.05f + 4 * dt) << mode << " " << st;
+        }
+        EXPECT_LE(s.play().runSelStage(), boards - 1);
+        EXPECT_TRUE(panel->activeSelf());
+        std::string shown = s.label("FinalPanel/FinalPass/Canvas/FinalText");
+        EXPECT_EQ(shown, s.label("MenuPanel/Canvas/TextTime"));
+        // Frozen from the moment the panel opened.
+        s.app().stepSeconds(3);
+        EXPECT_EQ(s.label("FinalPanel/FinalPass/Canvas/FinalText"), shown);
+        EXPECT_EQ(s.label("MenuPanel/Canvas/TextTime"), shown);
+        EXPECT_TRUE(s.app().logged("12000 "));
+        EXPECT_TRUE(StartScript::BannerViewReloadFlag);
+    }
+}
+
+TEST(PlayFlow, LeavingTheScreen) {
+    struct Case {
+        const char* op;
+        const char* scene;
+        const char* log;
+    } cases[] = {{"OnButtonHome", "Menu", nullptr},
+                 {"OnButtonAgain", "MainGame", "GUI Run to Again"},
+                 {"OnButtonNext", "MainGame", "GUI Run to Next"}};
+    for (auto& c : cases) {
+        PlayScene s;
+        std::string asked;
+        s.engine().registerScene("Menu", [&](eng::Engine&) { asked = "Menu"; });
+        s.engine().registerScene("MainGame", [&](eng::Engine&) { asked = "MainGame"; });
+        ASSERT_TRUE(s.runToPlay());
+        s.engine().sendMessage("PlayScript", c.op);
+        s.app().step();
+        EXPECT_EQ(asked, c.scene) << c.op;
+        if (c.log) {
+            EXPECT_TRUE(s.app().logged(c.log));
+        }
+        // Leaving during play stores no record.
+        EXPECT_FALSE(s.engine().prefs().hasKey("RecordAllCount"));
+    }
+}
+
+TEST(PlayFlow, QuitDuringPlayStoresOnlyTheChangedSoundSetting) {
+    PlayScene s;
+    ASSERT_TRUE(s.runToPlay());
+    s.engine().sendMessage("PlayScript", "OnButtonSound", false);
+    s.engine().requestQuit();
+    s.app().step();
+    EXPECT_TRUE(s.app().quit());
+    EXPECT_EQ(s.engine().prefs().getInt("SelSound"), 1);
+    EXPECT_FALSE(s.engine().prefs().hasKey("RecordAllCount"));
+    bool ending = false;
+    for (auto& l : s.app().logLines())
+        ending |= l.rfind("Application ending after ", 0) == 0;
+    EXPECT_TRUE(ending);
+}
