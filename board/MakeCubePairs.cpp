@@ -1,38 +1,81 @@
 // Removable pairs: the greedy count, the automatic and the player's reshuffle, and the hint.
 #include <algorithm>
+#include <cstdint>
 
 #include "board/MakeCube.h"
 #include "menu/MenuScript.h"
 #include "play/PlayScript.h"
 
+namespace {
+
+// Faces that get their own candidate list; a board with other values takes the plain scan.
+constexpr int kFaceBuckets = 64;
+
+}  // namespace
+
 int MakeCube::CheckEnPairAmount() {
-    // One flag per cell: a counted tile.
-    std::array<std::array<bool, GridSide>, GridSide> counted{};
     enPairAmounmt = 0;
     enPairHitX1 = enPairHitY1 = enPairHitX2 = enPairHitY2 = -1;
     const int maxX = std::min(DefMaxX, GridSide);
     const int maxY = std::min(DefMaxY, GridSide);
 
-    for (int y1 = 0; y1 < maxY; ++y1) {
-        for (int x1 = 0; x1 < maxX; ++x1) {
-            if (!IsTileCell(x1, y1) || counted[x1][y1]) continue;
-            const int face = childCubeObjType[x1][y1];
-            bool found = false;
-            for (int y2 = 0; y2 < maxY && !found; ++y2) {
-                for (int x2 = 0; x2 < maxX; ++x2) {
-                    if ((x2 == x1 && y2 == y1) || !IsTileCell(x2, y2) || counted[x2][y2] ||
-                        childCubeObjType[x2][y2] != face || CaleMatch(y2, x2, y1, x1) < 1)
-                        continue;
-                    counted[x1][y1] = counted[x2][y2] = true;
-                    if (++enPairAmounmt == 1) {
-                        enPairHitX1 = x1;
-                        enPairHitY1 = y1;
-                        enPairHitX2 = x2;
-                        enPairHitY2 = y2;
-                    }
-                    found = true;
-                    break;
-                }
+    // The tiles in board order (rows from the lowest, columns from the left), each linked to
+    // the next tile of its face. A first tile's candidates are then only the tiles of its face,
+    // met in the same order as the full scan meets them, so the same path searches run.
+    struct Tile {
+        int8_t x, y;
+        int16_t next;
+    };
+    std::array<Tile, GridSide * GridSide> tiles;
+    std::array<int16_t, kFaceBuckets> head, tail;
+    head.fill(-1);
+    tail.fill(-1);
+    int n = 0;
+    bool bucketed = true;
+    for (int y = 0; y < maxY; ++y)
+        for (int x = 0; x < maxX; ++x) {
+            if (!IsTileCell(x, y)) continue;
+            const int face = childCubeObjType[x][y];
+            if (face < 0 || face >= kFaceBuckets) bucketed = false;
+            tiles[n] = {static_cast<int8_t>(x), static_cast<int8_t>(y), -1};
+            if (bucketed) {
+                if (tail[face] >= 0)
+                    tiles[tail[face]].next = static_cast<int16_t>(n);
+                else
+                    head[face] = static_cast<int16_t>(n);
+                tail[face] = static_cast<int16_t>(n);
+            }
+            ++n;
+        }
+
+    // One flag per tile: counted in a pair.
+    std::array<bool, GridSide * GridSide> counted{};
+    auto pairUp = [&](int i, int j) {
+        counted[i] = counted[j] = true;
+        if (++enPairAmounmt == 1) {
+            enPairHitX1 = tiles[i].x;
+            enPairHitY1 = tiles[i].y;
+            enPairHitX2 = tiles[j].x;
+            enPairHitY2 = tiles[j].y;
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        if (counted[i]) continue;
+        const int x1 = tiles[i].x, y1 = tiles[i].y;
+        const int face = childCubeObjType[x1][y1];
+        if (bucketed) {
+            for (int j = head[face]; j >= 0; j = tiles[j].next) {
+                if (j == i || counted[j] || CaleMatch(tiles[j].y, tiles[j].x, y1, x1) < 1) continue;
+                pairUp(i, j);
+                break;
+            }
+        } else {
+            for (int j = 0; j < n; ++j) {
+                if (j == i || counted[j] || childCubeObjType[tiles[j].x][tiles[j].y] != face ||
+                    CaleMatch(tiles[j].y, tiles[j].x, y1, x1) < 1)
+                    continue;
+                pairUp(i, j);
+                break;
             }
         }
     }
