@@ -1,0 +1,63 @@
+// Plays the game from inside the program, for screen tests, measurements and demonstrations:
+// it presses the menu's mode button, taps a removable pair on the board, asks for a hint and can
+// play on to the final panel. Every press goes through the engine's input queue at the screen
+// point a player would touch. It also names the moments screenshots are taken at and, with the
+// test hook, prints where the tiles of a removable pair are so an outside tool can click them.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/Engine.h"
+
+class MakeCube;
+class PlayScript;
+
+namespace app {
+
+struct DriverOptions {
+    int mode = -1;           // -1: touch nothing; 0 easy, 1 hard: press that button on the menu
+    bool tapPair = false;    // select a tile, then its partner, then ask for a hint
+    bool playToEnd = false;  // go on removing pairs until the final panel
+    bool testHook = false;   // print positions and counts to stdout
+};
+
+class GameDriver {
+  public:
+    GameDriver(eng::Engine& engine, DriverOptions options) : engine_(engine), opt_(options) {}
+
+    // Looks at the game and queues at most one press; call before each frame.
+    void beforeFrame(float dt);
+    // Moments reached by the last frame ("menu", "play", "selected", "line", "hint", "final"),
+    // each reported once.
+    std::set<std::string> takeMoments();
+    // Whether the board in play is dealt, idle and ready for a tap.
+    bool boardReady() const;
+    MakeCube* board() const;
+    PlayScript* play() const;
+
+  private:
+    enum class Step { Menu, WaitBoard, First, Second, AfterPair, Hint, Playing, Done };
+    void reach(const std::string& moment);
+    bool pressButton(const std::string& operation, std::optional<int> argument);
+    bool tapCell(int x, int y);
+    std::optional<eng::Vec2> cellPoint(int x, int y) const;
+    int tilesLeft() const;
+    void printHook();
+
+    eng::Engine& engine_;
+    DriverOptions opt_;
+    Step step_ = Step::Menu;
+    float wait_ = 0;
+    float inScene_ = 0;
+    std::string scene_;
+    int ax_ = 0, ay_ = 0, bx_ = 0, by_ = 0;
+    bool hintDone_ = false;
+    int lastTiles_ = -1;
+    std::string lastPairLine_;
+    std::set<std::string> reached_, pending_;
+};
+
+}  // namespace app

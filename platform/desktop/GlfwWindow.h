@@ -1,0 +1,49 @@
+// The desktop window: GLFW with an OpenGL ES 3.0 context. Mouse presses, releases and moves and
+// the keys the game uses go to the engine's input queue in framebuffer pixels; the framebuffer
+// size is the engine's screen.
+#pragma once
+
+#include <string>
+
+#include "platform/Engine.h"
+
+struct GLFWwindow;
+
+namespace desk {
+
+class GlfwWindow {
+  public:
+    struct Options {
+        int width = 540, height = 960;
+        std::string title = "Twinpath";
+        bool visible = true;
+    };
+    explicit GlfwWindow(eng::Engine& engine);
+    ~GlfwWindow();
+    GlfwWindow(const GlfwWindow&) = delete;
+    GlfwWindow& operator=(const GlfwWindow&) = delete;
+
+    // Opens the window; false (with a log line) when there is no display or no context.
+    bool open(const Options& options);
+    void pollEvents();
+    void swap();
+    bool closeRequested() const;
+    bool iconified() const;
+    int framebufferWidth() const { return fbWidth_; }
+    int framebufferHeight() const { return fbHeight_; }
+    // Window id of the X11 window, for test tools (0 where unknown).
+    unsigned long nativeId() const;
+    static double now();
+
+  private:
+    static GlfwWindow& of(GLFWwindow* w);
+    void updateSize();
+    eng::Vec2 cursor() const;
+
+    eng::Engine& engine_;
+    GLFWwindow* window_ = nullptr;
+    int fbWidth_ = 0, fbHeight_ = 0;
+    bool glfwReady_ = false;
+};
+
+}  // namespace desk

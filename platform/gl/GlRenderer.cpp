@@ -1,0 +1,222 @@
+#include "platform/gl/GlRenderer.h"
+
+#include <stb_image_write.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace gl {
+namespace {
+
+const char* const kVertexShader = R"(#version 300 es
+uniform mat4 uMvp;
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTex;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * vColor;
+    if (c.a < 0.004) discard;
+    oColor = c;
+}
+)";
+
+GLuint Compile(GLenum kind, const char* src, const TextureStore::LogFn& log) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[1024] = {};
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        if (log) log(std::string("Shader error: ") + buf);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+// Pixel coordinates (top-left origin) to clip space.
+eng::Mat4 PixelProjection(int w, int h) {
+    eng::Mat4 m = eng::Mat4::Identity();
+    m.m[0][0] = 2.0f / static_cast<float>(w);
+    m.m[1][1] = -2.0f / static_cast<float>(h);
+    m.m[3][0] = -1.0f;
+    m.m[3][1] = 1.0f;
+    return m;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(const std::string& assetDir, TextureStore::LogFn log)
+    : log_(std::move(log)) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, log_);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, log_);
+    if (vs && fs) {
+        program_ = glCreateProgram();
+        glAttachShader(program_, vs);
+        glAttachShader(program_, fs);
+        glLinkProgram(program_);
+        GLint ok = 0;
+        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            if (log_) log_("Shader link error");
+            glDeleteProgram(program_);
+            program_ = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (program_) {
+        uMvp_ = glGetUniformLocation(program_, "uMvp");
+        uTex_ = glGetUniformLocation(program_, "uTex");
+    }
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glBindVertexArray(0);
+    textures_ = std::make_unique<TextureStore>(assetDir, log_);
+}
+
+GlRenderer::~GlRenderer() {
+    textures_.reset();
+    glDeleteBuffers(1, &ibo_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void GlRenderer::ensureIndices(uint32_t quads) {
+    if (quads <= indexQuads_) return;
+    uint32_t n = std::max<uint32_t>(quads, indexQuads_ * 2);
+    n = std::max<uint32_t>(n, 4096);
+    std::vector<uint32_t> idx(static_cast<size_t>(n) * 6);
+    for (uint32_t q = 0; q < n; ++q) {
+        uint32_t v = q * 4;
+        uint32_t* i = &idx[static_cast<size_t>(q) * 6];
+        i[0] = v;
+        i[1] = v + 1;
+        i[2] = v + 2;
+        i[3] = v;
+        i[4] = v + 2;
+        i[5] = v + 3;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
+    indexQuads_ = n;
+}
+
+void GlRenderer::build(const eng::Engine& engine) {
+    BuildDrawList(engine, *textures_, list_);
+}
+
+void GlRenderer::submit(int width, int height) {
+    drawCalls_ = 0;
+    glViewport(0, 0, width, height);
+    eng::Color c = list_.hasCamera ? list_.clear : eng::Color{0, 0, 0, 1};
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!program_ || list_.vertices.empty()) return;
+    textures_->prepare();
+
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    size_t bytes = list_.vertices.size() * sizeof(Vertex);
+    if (bytes > vboBytes_) {
+        vboBytes_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list_.vertices.data());
+    ensureIndices(list_.quadCount());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+
+    glUseProgram(program_);
+    glUniform1i(uTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+
+    eng::Mat4 ui = PixelProjection(list_.width, list_.height);
+    int boundPage = -1;
+    int state = -1;
+    for (const Batch& b : list_.batches) {
+        int want = static_cast<int>(b.pass);
+        if (want != state) {
+            state = want;
+            if (b.pass == Pass::Ui) {
+                glDisable(GL_DEPTH_TEST);
+                glUniformMatrix4fv(uMvp_, 1, GL_FALSE, &ui.m[0][0]);
+            } else {
+                glEnable(GL_DEPTH_TEST);
+                glDepthMask(b.pass == Pass::Opaque ? GL_TRUE : GL_FALSE);
+                glUniformMatrix4fv(uMvp_, 1, GL_FALSE, &list_.viewProjection.m[0][0]);
+            }
+        }
+        if (b.page != boundPage) {
+            glBindTexture(GL_TEXTURE_2D, textures_->texture(b.page));
+            boundPage = b.page;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstQuad) * 6 *
+                                                     sizeof(uint32_t)));
+        ++drawCalls_;
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+bool GlRenderer::screenshot(const std::string& path, int width, int height) const {
+    std::vector<unsigned char> px(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // OpenGL's rows run bottom to top; a PNG's top to bottom.
+    std::vector<unsigned char> flipped(px.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&px[static_cast<size_t>(height - 1 - y) * row], row,
+                    &flipped[static_cast<size_t>(y) * row]);
+    for (size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
+    return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) !=
+           0;
+}
+
+std::array<unsigned char, 4> GlRenderer::pixel(int x, int y, int height) const {
+    std::array<unsigned char, 4> p{};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+}  // namespace gl

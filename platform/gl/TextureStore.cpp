@@ -1,0 +1,192 @@
+#include "platform/gl/TextureStore.h"
+
+#include <stb_image.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace gl {
+
+TextureStore::TextureStore(std::string assetDir, LogFn log)
+    : assetDir_(std::move(assetDir)), log_(std::move(log)) {
+    newPage(kAtlasSize, kAtlasSize, true);
+    unsigned char px[8 * 8 * 4];
+    std::fill(std::begin(px), std::end(px), 255);
+    white_ = store(px, 8, 8);
+    // Sample the white square's middle only, so filtering never mixes in its border.
+    float du = (white_.u1 - white_.u0) * 0.25f, dv = (white_.v1 - white_.v0) * 0.25f;
+    white_ = {white_.page, white_.u0 + du, white_.v0 + dv, white_.u1 - du, white_.v1 - dv, 1, 1};
+    for (int i = 0; i < 64; ++i) {
+        px[i * 4 + 0] = 255;
+        px[i * 4 + 1] = 0;
+        px[i * 4 + 2] = 255;
+        px[i * 4 + 3] = 255;
+    }
+    missing_ = store(px, 8, 8);
+    constexpr int kDot = 32;
+    std::vector<unsigned char> spot(kDot * kDot * 4, 255);
+    for (int y = 0; y < kDot; ++y)
+        for (int x = 0; x < kDot; ++x) {
+            float dx = (x + 0.5f) / kDot * 2 - 1, dy = (y + 0.5f) / kDot * 2 - 1;
+            float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            spot[(y * kDot + x) * 4 + 3] = static_cast<unsigned char>(255.0f * std::sqrt(a));
+        }
+    dot_ = store(spot.data(), kDot, kDot);
+    bakeFont();
+}
+
+TextureStore::~TextureStore() {
+    for (Page& p : pages_)
+        glDeleteTextures(1, &p.tex);
+}
+
+int TextureStore::newPage(int w, int h, bool shared) {
+    Page p;
+    p.width = w;
+    p.height = h;
+    glGenTextures(1, &p.tex);
+    glBindTexture(GL_TEXTURE_2D, p.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (shared) {
+        // A fresh page is cleared to transparent, so the gaps between pictures stay empty.
+        std::vector<unsigned char> zero(static_cast<size_t>(w) * h * 4, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+        p.packer = std::make_unique<ShelfPacker>(w, h, kGap);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    p.dirty = true;
+    pages_.push_back(std::move(p));
+    return static_cast<int>(pages_.size()) - 1;
+}
+
+Region TextureStore::regionOf(int page, int x, int y, int w, int h) const {
+    const Page& p = pages_[page];
+    float pw = static_cast<float>(p.width), ph = static_cast<float>(p.height);
+    return {page, x / pw, y / ph, (x + w) / pw, (y + h) / ph, w, h};
+}
+
+Region TextureStore::store(const unsigned char* rgba, int w, int h, bool shared) {
+    int page = -1, x = 0, y = 0;
+    if (shared || (w <= kOwnPageAbove && h <= kOwnPageAbove)) {
+        for (int i = 0; i < static_cast<int>(pages_.size()) && page < 0; ++i) {
+            if (!pages_[i].packer) continue;
+            if (auto s = pages_[i].packer->place(w, h)) {
+                page = i;
+                x = s->x;
+                y = s->y;
+            }
+        }
+        if (page < 0) {
+            page = newPage(kAtlasSize, kAtlasSize, true);
+            auto s = pages_[page].packer->place(w, h);
+            x = s->x;
+            y = s->y;
+        }
+    } else {
+        page = newPage(w, h, false);
+    }
+    glBindTexture(GL_TEXTURE_2D, pages_[page].tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    pages_[page].dirty = true;
+    return regionOf(page, x, y, w, h);
+}
+
+Region TextureStore::sprite(const eng::Sprite& s) {
+    auto it = byFile_.find(s.file);
+    if (it != byFile_.end()) return it->second;
+    std::string path = assetDir_ + "/" + s.file;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    Region r = missing_;
+    if (px && w > 0 && h > 0) {
+        r = store(px, w, h);
+    } else if (log_) {
+        log_("Missing picture " + path);
+    }
+    stbi_image_free(px);
+    byFile_[s.file] = r;
+    return r;
+}
+
+void TextureStore::bakeFont() {
+    std::string path = assetDir_ + "/fonts/ui.ttf";
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (ttf.empty() ||
+        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        if (log_) log_("Missing font " + path);
+        return;
+    }
+    constexpr int kW = 1024, kH = 1024;
+    std::vector<unsigned char> alpha(kW * kH, 0);
+    stbtt_pack_context ctx;
+    if (!stbtt_PackBegin(&ctx, alpha.data(), kW, kH, 0, 2, nullptr)) return;
+    struct Range {
+        int first, count;
+    };
+    const Range ranges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2026, 1}};
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    for (const Range& r : ranges) {
+        packed.emplace_back(r.count);
+        stbtt_PackFontRange(&ctx, ttf.data(), 0, kFontPixels, r.first, r.count,
+                            packed.back().data());
+    }
+    stbtt_PackEnd(&ctx);
+    std::vector<unsigned char> rgba(kW * kH * 4, 255);
+    for (int i = 0; i < kW * kH; ++i)
+        rgba[i * 4 + 3] = alpha[i];
+    Region sheet = store(rgba.data(), kW, kH, true);  // text shares the page of the UI
+    float su = (sheet.u1 - sheet.u0) / kW, sv = (sheet.v1 - sheet.v0) / kH;
+    for (size_t ri = 0; ri < std::size(ranges); ++ri)
+        for (int k = 0; k < ranges[ri].count; ++k) {
+            const stbtt_packedchar& pc = packed[ri][k];
+            Region g{sheet.page,
+                     sheet.u0 + pc.x0 * su,
+                     sheet.v0 + pc.y0 * sv,
+                     sheet.u0 + pc.x1 * su,
+                     sheet.v0 + pc.y1 * sv,
+                     pc.x1 - pc.x0,
+                     pc.y1 - pc.y0};
+            glyphs_[static_cast<uint32_t>(ranges[ri].first + k)] = {pc.xoff,  pc.yoff,     pc.xoff2,
+                                                                    pc.yoff2, pc.xadvance, g};
+        }
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    float scale = stbtt_ScaleForPixelHeight(&info, kFontPixels);
+    ascent_ = asc * scale;
+    descent_ = -desc * scale;
+}
+
+const Glyph* TextureStore::glyph(uint32_t cp) {
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return &it->second;
+    if (cp >= 32) {
+        auto q = glyphs_.find('?');
+        if (q != glyphs_.end()) return &q->second;
+    }
+    return nullptr;
+}
+
+GLuint TextureStore::texture(int page) const {
+    return page >= 0 && page < static_cast<int>(pages_.size()) ? pages_[page].tex : 0;
+}
+
+void TextureStore::prepare() {
+    for (Page& p : pages_)
+        if (p.dirty) {
+            glBindTexture(GL_TEXTURE_2D, p.tex);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            p.dirty = false;
+        }
+}
+
+}  // namespace gl

@@ -1,0 +1,67 @@
+// The pictures the renderer draws, as OpenGL textures. Small pictures share large atlas pages so
+// that a whole board draws from one texture; large ones (help pages, logos) get a page of their
+// own. Pictures load from PNG files in the asset folder the first time they are drawn, cached by
+// file. The UI font is baked into the first page too, with a white texel for plain shapes and a
+// soft spot for particles.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gl/DrawList.h"
+#include "platform/gl/Gl.h"
+#include "platform/gl/ShelfPacker.h"
+
+namespace gl {
+
+class TextureStore : public RegionSource {
+  public:
+    using LogFn = std::function<void(const std::string&)>;
+    TextureStore(std::string assetDir, LogFn log);
+    ~TextureStore() override;
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
+
+    Region sprite(const eng::Sprite& s) override;
+    Region white() override { return white_; }
+    Region dot() override { return dot_; }
+    const Glyph* glyph(uint32_t codepoint) override;
+    float bakedSize() const override { return kFontPixels; }
+    float ascent() const override { return ascent_; }
+    float descent() const override { return descent_; }
+
+    GLuint texture(int page) const;
+    // Rebuilds the mipmaps of pages that changed; call before drawing.
+    void prepare();
+    size_t pageCount() const { return pages_.size(); }
+
+  private:
+    static constexpr int kAtlasSize = 2048;
+    static constexpr int kGap = 4;
+    static constexpr int kOwnPageAbove = 512;  // pictures larger than this get a page of their own
+    static constexpr float kFontPixels = 64.0f;
+
+    struct Page {
+        GLuint tex = 0;
+        int width = 0, height = 0;
+        std::unique_ptr<ShelfPacker> packer;  // null for a page holding one picture
+        bool dirty = false;
+    };
+    int newPage(int w, int h, bool shared);
+    Region store(const unsigned char* rgba, int w, int h, bool shared = false);
+    Region regionOf(int page, int x, int y, int w, int h) const;
+    void bakeFont();
+
+    std::string assetDir_;
+    LogFn log_;
+    std::vector<Page> pages_;
+    std::map<std::string, Region> byFile_;
+    std::map<uint32_t, Glyph> glyphs_;
+    Region white_, dot_, missing_;
+    float ascent_ = 48, descent_ = 16;
+};
+
+}  // namespace gl
