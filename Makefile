@@ -19,6 +19,7 @@ build: deps
 test: build
 	@if [ -f tests/screens/CMakeLists.txt ]; then tools/ensure-deps.sh screens; fi
 	@if [ -f tests/browser/CMakeLists.txt ]; then tools/ensure-deps.sh web; fi
+	@if [ -f tests/fuzz/CMakeLists.txt ]; then tools/ensure-deps.sh fuzz; fi
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 900
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -34,6 +35,12 @@ play: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+# The fuzz targets (clang's libFuzzer) for longer than the short runs of `make test`.
+FUZZ_SECONDS ?= 120
+fuzz:
+	@tools/ensure-deps.sh core fuzz
+	tools/fuzz/run.sh -b build-fuzz -t $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

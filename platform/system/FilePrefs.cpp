@@ -57,7 +57,8 @@ bool DecodeKey(const std::string& in, std::string& out) {
         out += static_cast<char>(v);
         i += 2;
     }
-    return !out.empty();
+    // The empty key is a key like any other: the writer stores it, so it must read back.
+    return true;
 }
 
 // Writes all of `data` to a new file at `path` and flushes it to the disk.
