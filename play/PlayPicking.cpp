@@ -21,6 +21,11 @@ void PlayScript::Checkray() {
 }
 
 void PlayScript::CheckKeyboard() {
+    // The GUI pass runs several times per frame and a key that went down counts as down in
+    // every pass: take each key press once, in the first pass of its frame.
+    int frame = engine().frameCount();
+    if (frame == KeyFrame) return;
+    KeyFrame = frame;
     eng::Input& in = engine().input();
     if (in.keyDown(eng::Key::PageUp)) {
         CamPosIdx = CamPosIdx + 1 >= TargetMax ? 0 : CamPosIdx + 1;

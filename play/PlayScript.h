@@ -172,6 +172,7 @@ class PlayScript : public eng::Script<PlayScript> {
     // Picking.
     eng::Ray _ray{};
     eng::RaycastHit _rayhit{};
+    int KeyFrame = -1;  // frame whose key presses were taken
 
     // Panels.
     eng::ObjRef TextLevel, TextTiles, TextPair, TextBest, TextTime;
