@@ -1,0 +1,111 @@
+#include "platform/web/TestQuery.h"
+
+#include <cstdio>
+
+#include "platform/Engine.h"
+
+namespace eng::web {
+namespace {
+
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+std::string PathOf(const GameObject& obj) {
+    std::string path = obj.name();
+    for (const GameObject* p = obj.parent(); p; p = p->parent())
+        path = p->name() + "/" + path;
+    return path;
+}
+
+std::string ArgumentJson(const MsgArg& arg) {
+    if (auto* i = std::get_if<int>(&arg)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&arg)) return Number(*f);
+    if (auto* b = std::get_if<bool>(&arg)) return *b ? "true" : "false";
+    if (auto* s = std::get_if<std::string>(&arg)) return Quoted(*s);
+    return "null";
+}
+
+}  // namespace
+
+std::string TilesJson(const Engine& engine, const PageTransform& page) {
+    const Camera* cam = engine.mainCamera();
+    std::string out = "[";
+    if (!cam) return out + "]";
+    const float w = static_cast<float>(engine.screen().width);
+    const float h = static_cast<float>(engine.screen().height);
+    engine.forEachObject([&](GameObject& obj) {
+        if (obj.name() != "Card" || !obj.getComponent<BoxCollider>()) return;
+        if (!obj.activeInHierarchy() || !obj.parent() || !obj.parent()->parent()) return;
+        const GameObject& tile = *obj.parent()->parent();
+        const Vec3 s = engine.worldToScreenPoint(*cam, obj.position());
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= w || s.y >= h) return;
+        auto hit = engine.raycast(engine.screenPointToRay(*cam, {s.x, s.y}), 1000.0f);
+        const auto* sr = obj.getComponent<SpriteRenderer>();
+        if (out.size() > 1) out += ",";
+        out += "{\"name\":" + Quoted(tile.name()) +
+               ",\"face\":" + Quoted(sr && sr->sprite ? sr->sprite->path : "") +
+               ",\"x\":" + Number(page.left + s.x * page.cssPerPixel) +
+               ",\"y\":" + Number(page.top + s.y * page.cssPerPixel) +
+               ",\"pickable\":" + (hit && hit->object == &obj ? "true" : "false") + "}";
+    });
+    return out + "]";
+}
+
+std::string LabelsJson(const Engine& engine) {
+    std::string out = "{";
+    engine.forEachObject([&](GameObject& obj) {
+        const auto* text = obj.getComponent<UiText>();
+        if (!text || !obj.activeInHierarchy()) return;
+        if (out.size() > 1) out += ",";
+        out += Quoted(PathOf(obj)) + ":" + Quoted(text->text);
+    });
+    return out + "}";
+}
+
+std::string ButtonsJson(const Engine& engine, const PageTransform& page) {
+    const float w = static_cast<float>(engine.screen().width);
+    const float h = static_cast<float>(engine.screen().height);
+    std::string out = "[";
+    engine.forEachObject([&](GameObject& obj) {
+        const auto* button = obj.getComponent<UiButton>();
+        if (!button || !obj.activeInHierarchy()) return;
+        const Rect r = ResolveUiRect(obj, w, h);
+        if (out.size() > 1) out += ",";
+        out += "{\"path\":" + Quoted(PathOf(obj)) + ",\"operation\":" + Quoted(button->operation) +
+               ",\"argument\":" + ArgumentJson(button->argument) +
+               ",\"x\":" + Number(page.left + r.x * page.cssPerPixel) +
+               ",\"y\":" + Number(page.top + r.y * page.cssPerPixel) +
+               ",\"w\":" + Number(r.w * page.cssPerPixel) +
+               ",\"h\":" + Number(r.h * page.cssPerPixel) + "}";
+    });
+    return out + "]";
+}
+
+std::string StateJson(const Engine& engine) {
+    return "{\"scene\":" + Quoted(engine.sceneName()) +
+           ",\"frame\":" + std::to_string(engine.frameCount()) +
+           ",\"time\":" + Number(engine.time()) + "}";
+}
+
+}  // namespace eng::web

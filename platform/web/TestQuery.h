@@ -1,0 +1,35 @@
+// What the page tells a browser test about the screen, as JSON: where the tiles are and what
+// they show, the texts of the labels and the buttons with their bound operations. Positions are
+// CSS pixels of the page, so a test can tap them through the browser's real touch path.
+#pragma once
+
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace eng::web {
+
+// From drawing-buffer pixels to page CSS pixels.
+struct PageTransform {
+    float left = 0, top = 0;  // page position of the canvas' top-left corner
+    float cssPerPixel = 1;
+};
+
+// [{"name":"M...","face":"Sprite/Fruit/fruit_03","x":..,"y":..,"pickable":true}, ...]: every
+// active tap target named "Card" of a tile in front of the camera. `pickable` says whether the
+// picking ray through that point hits that very target (nothing stands in front of it).
+std::string TilesJson(const Engine& engine, const PageTransform& page);
+
+// {"MenuPanel/Canvas/TextTime":"00:12", ...}: every active text label by its path.
+std::string LabelsJson(const Engine& engine);
+
+// [{"path":"...","operation":"OnButtonPlay","argument":0,"x":..,"y":..,"w":..,"h":..}, ...]:
+// every active button, its rectangle in page CSS pixels.
+std::string ButtonsJson(const Engine& engine, const PageTransform& page);
+
+// {"scene":"Menu","frame":123,"time":4.5}
+std::string StateJson(const Engine& engine);
+
+}  // namespace eng::web

@@ -1,0 +1,21 @@
+// Reads the PCM sound files of the asset folder (RIFF WAVE, 8 or 16 bit, mono or stereo).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace eng::web {
+
+struct WavData {
+    int channels = 1;
+    int bitsPerSample = 16;
+    int sampleRate = 44100;
+    std::vector<uint8_t> samples;  // the data chunk as stored (little-endian)
+    float seconds() const;
+};
+
+// nullopt for anything but well-formed uncompressed PCM.
+std::optional<WavData> ParseWav(const std::vector<uint8_t>& bytes);
+
+}  // namespace eng::web

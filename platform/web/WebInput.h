@@ -1,0 +1,43 @@
+// Pointer and key input of the page. Touch and mouse come from emscripten's html5 callbacks on
+// the canvas, and each is reported as exactly one press at the place it happened: a handled
+// touch is not turned into a second, synthesized mouse press by the browser. Positions are CSS
+// pixels scaled to drawing-buffer pixels.
+#pragma once
+
+#include "platform/Input.h"
+
+namespace eng::web {
+
+class WebInput {
+  public:
+    // Size of the canvas on the page and of its drawing buffer, kept current by the caller.
+    struct Scale {
+        float cssWidth = 1, cssHeight = 1;
+        int pixelWidth = 1, pixelHeight = 1;
+    };
+
+    explicit WebInput(Input& input) : input_(input) {}
+    // Registers the callbacks on "#canvas" (pointer) and the window (keys).
+    void install();
+    void setScale(const Scale& s) { scale_ = s; }
+
+    // The callbacks' work, in CSS pixels relative to the canvas.
+    void touchStart(int id, Vec2 css);
+    void touchMove(int id, Vec2 css);
+    void touchEnd(int id, Vec2 css);
+    void mouseDown(Vec2 css);
+    void mouseMove(Vec2 css);
+    void mouseUp(Vec2 css);
+    // True when the key is one of the game's keys (the browser then does nothing else with it).
+    bool keyDown(const char* key);
+
+  private:
+    Vec2 toBuffer(Vec2 css) const;
+
+    Input& input_;
+    Scale scale_;
+    int touchId_ = -1;  // the one touch followed; others are ignored
+    bool mouseHeld_ = false;
+};
+
+}  // namespace eng::web

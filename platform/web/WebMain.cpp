@@ -1,0 +1,241 @@
+// The game in a browser page: the engine's frame runs on the page's animation frames, drawn into
+// a WebGL2 canvas letterboxed to the game's portrait aspect.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/ads/SimulatedAdClient.h"
+#include "platform/web/CanvasLayout.h"
+#include "platform/web/OpenAlAudio.h"
+#include "platform/web/StoragePrefs.h"
+#include "platform/web/TestQuery.h"
+#include "platform/web/WebInput.h"
+#include "platform/web/WebLanguage.h"
+#include "platform/web/WebRenderer.h"
+#include "scenes/Scenes.h"
+
+// navigator.language, or "" when the browser gives none. Caller frees.
+EM_JS(char*, tp_browser_language, (), {
+    var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+    var size = lengthBytesUTF8(tag) + 1;
+    var out = _malloc(size);
+    stringToUTF8(tag, out, size);
+    return out;
+});
+
+// The first frame is on screen: the loading indicator goes, the time is kept for tests.
+EM_JS(void, tp_first_frame_shown, (), {
+    window.twinpathFirstFrameMs = performance.now();
+    var loading = document.getElementById("loading");
+    if (loading) loading.remove();
+    if (window.twinpathKeepOffline) window.twinpathKeepOffline();
+});
+
+EM_JS(void, tp_show_failure, (const char* text), {
+    var loading = document.getElementById("loading");
+    if (loading) loading.textContent = UTF8ToString(text);
+});
+
+namespace eng::web {
+namespace {
+
+constexpr const char* kAssetRoot = "/assets";
+constexpr const char* kStage = "#stage";
+constexpr const char* kCanvasId = "#canvas";
+// A frame never advances game time by more than this: a page stalled by the browser (or a
+// debugger) does not count the stall as play.
+constexpr double kMaxFrameSeconds = 0.25;
+
+std::string BrowserLanguage() {
+    std::unique_ptr<char, decltype(&std::free)> tag(tp_browser_language(), &std::free);
+    return LanguageNameFromTag(tag ? tag.get() : "");
+}
+
+Date Today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+class WebApp {
+  public:
+    bool start();
+    void frame();
+    void setHidden(bool hidden);
+    void pageUnloading() { engine_.runQuitSteps(); }
+    Engine& engine() { return engine_; }
+    PageTransform pageTransform(float canvasLeft, float canvasTop) const {
+        return {canvasLeft, canvasTop, fit_.width / static_cast<float>(fit_.pixelWidth)};
+    }
+    double frameRate() const { return fps_; }
+
+  private:
+    void fitCanvas();
+
+    Engine engine_;
+    WebInput input_{engine_.input()};
+    OpenAlAudio* audio_ = nullptr;  // owned by the engine
+    std::unique_ptr<WebRenderer> renderer_;
+    CanvasFit fit_;
+    double lastNow_ = 0;
+    bool hidden_ = false;
+    bool shown_ = false;
+    bool quitLogged_ = false;
+    // Frames per second over the last second.
+    double fpsStart_ = 0, fps_ = 0;
+    int fpsFrames_ = 0;
+};
+
+bool WebApp::start() {
+    engine_.log().sink = [](const std::string& line) {
+        emscripten_log(EM_LOG_CONSOLE, "%s", line.c_str());
+    };
+    renderer_ = WebRenderer::Create(kCanvasId, kAssetRoot, engine_.log());
+    if (!renderer_) {
+        tp_show_failure("This browser cannot draw the game (WebGL 2 is needed).");
+        return false;
+    }
+    engine_.setPrefs(std::make_unique<StoragePrefs>("twinpath.prefs", engine_.log()));
+    auto audio = std::make_unique<OpenAlAudio>(kAssetRoot, engine_.log());
+    audio_ = audio.get();
+    engine_.setAudio(std::move(audio));
+    ResumeAudioOnGesture();
+    engine_.setAds(std::make_unique<SimulatedAdClient>(engine_));
+    engine_.random().reseed(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^
+                            static_cast<uint64_t>(std::time(nullptr)));
+    engine_.system().language = BrowserLanguage();
+    engine_.system().date = Today();
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        hidden_ = visibility.hidden;
+    fitCanvas();
+    input_.install();
+    RegisterEverything(engine_);
+    engine_.loadSceneNow("Start");
+    lastNow_ = emscripten_get_now();
+    fpsStart_ = lastNow_;
+    return true;
+}
+
+void WebApp::fitCanvas() {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kStage, &cssW, &cssH);
+    const float aspect = kUiReferenceWidth / kUiReferenceHeight;
+    CanvasFit fit = FitCanvas(static_cast<float>(cssW), static_cast<float>(cssH), aspect,
+                              emscripten_get_device_pixel_ratio());
+    if (fit.width != fit_.width || fit.height != fit_.height || fit.pixelWidth != fit_.pixelWidth ||
+        fit.pixelHeight != fit_.pixelHeight) {
+        emscripten_set_element_css_size(kCanvasId, fit.width, fit.height);
+        emscripten_set_canvas_element_size(kCanvasId, fit.pixelWidth, fit.pixelHeight);
+        fit_ = fit;
+    }
+    engine_.screen() = {fit_.pixelWidth, fit_.pixelHeight};
+    input_.setScale({fit_.width, fit_.height, fit_.pixelWidth, fit_.pixelHeight});
+}
+
+void WebApp::frame() {
+    const double now = emscripten_get_now();
+    const double dt = std::clamp((now - lastNow_) / 1000.0, 0.0, kMaxFrameSeconds);
+    lastNow_ = now;
+    if (hidden_) return;
+    fitCanvas();
+    engine_.frame(static_cast<float>(dt));
+    if (engine_.quitRequested() && !quitLogged_) {
+        // A page cannot close itself into anything useful: the game stays where it is.
+        engine_.log("Quit ignored in the browser");
+        quitLogged_ = true;
+    }
+    renderer_->draw(engine_);
+    if (!shown_) {
+        shown_ = true;
+        tp_first_frame_shown();
+    }
+    ++fpsFrames_;
+    if (now - fpsStart_ >= 1000.0) {
+        fps_ = fpsFrames_ * 1000.0 / (now - fpsStart_);
+        fpsFrames_ = 0;
+        fpsStart_ = now;
+    }
+}
+
+void WebApp::setHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (audio_) audio_->setPaused(hidden);
+    // Coming back: the time spent hidden is not play time.
+    lastNow_ = emscripten_get_now();
+    fpsStart_ = lastNow_;
+    fpsFrames_ = 0;
+}
+
+std::unique_ptr<WebApp> g_app;  // the page's one game, alive until the page goes
+std::string g_reply;            // the last answer of a test query
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (g_app) g_app->setHidden(e->hidden);
+    return EM_FALSE;
+}
+
+const char* OnBeforeUnload(int, const void*, void*) {
+    if (g_app) g_app->pageUnloading();
+    return nullptr;  // never ask the player to stay
+}
+
+void Frame() {
+    if (g_app) g_app->frame();
+}
+
+}  // namespace
+}  // namespace eng::web
+
+// ---- Queries for browser tests; positions in page CSS pixels (see TestQuery.h). ----
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* tp_query_tiles(float canvasLeft, float canvasTop) {
+    using namespace eng::web;
+    g_reply =
+        g_app ? TilesJson(g_app->engine(), g_app->pageTransform(canvasLeft, canvasTop)) : "[]";
+    return g_reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tp_query_buttons(float canvasLeft, float canvasTop) {
+    using namespace eng::web;
+    g_reply =
+        g_app ? ButtonsJson(g_app->engine(), g_app->pageTransform(canvasLeft, canvasTop)) : "[]";
+    return g_reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tp_query_labels() {
+    using namespace eng::web;
+    g_reply = g_app ? LabelsJson(g_app->engine()) : "{}";
+    return g_reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tp_query_state() {
+    using namespace eng::web;
+    g_reply = g_app ? StateJson(g_app->engine()) : "{}";
+    return g_reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double tp_query_fps() {
+    return eng::web::g_app ? eng::web::g_app->frameRate() : 0.0;
+}
+
+}  // extern "C"
+
+int main() {
+    using namespace eng::web;
+    g_app = std::make_unique<WebApp>();
+    if (!g_app->start()) return 0;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_beforeunload_callback(nullptr, OnBeforeUnload);
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

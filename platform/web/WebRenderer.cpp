@@ -1,0 +1,40 @@
+#include "platform/web/WebRenderer.h"
+
+#include <emscripten/html5.h>
+
+#include "platform/gl/GlRenderer.h"
+
+namespace eng::web {
+
+std::unique_ptr<WebRenderer> WebRenderer::Create(const char* canvas, const std::string& assetDir,
+                                                 Log& log) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;  // the page never shows through the game
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_TRUE;
+    attrs.premultipliedAlpha = EM_FALSE;
+    attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_LOW_POWER;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attrs);
+    if (context <= 0 ||
+        emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        log.write("No WebGL2 context");
+        return nullptr;
+    }
+    std::unique_ptr<WebRenderer> r(new WebRenderer());
+    r->gl_ = std::make_unique<gl::GlRenderer>(assetDir,
+                                              [&log](const std::string& line) { log.write(line); });
+    if (!r->gl_->ok()) return nullptr;
+    return r;
+}
+
+WebRenderer::~WebRenderer() = default;
+
+void WebRenderer::draw(const Engine& engine) {
+    gl_->draw(engine, engine.screen().width, engine.screen().height);
+}
+
+}  // namespace eng::web

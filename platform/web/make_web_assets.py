@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""Makes the asset folder the web build ships: only the files the game registers, smaller.
+
+Pictures become palette PNGs (256 colours with alpha, dithered), which keeps what the game
+draws and cuts the download to a fraction; sounds are halved to 22050 Hz, which is plenty for
+the game's short synthesised cues. The UI font is copied as it is (already a subset).
+
+Run with Debian's own /usr/bin/python3: PIL is installed for that one.
+"""
+
+import argparse
+import io
+import os
+import shutil
+import struct
+import sys
+import wave
+
+from PIL import Image
+
+KEEP_ALWAYS = ["fonts/ui.ttf"]
+TARGET_RATE = 22050
+
+
+def small_png(src):
+    """The smaller of the original and a 256-colour palette version."""
+    original = open(src, "rb").read()
+    image = Image.open(io.BytesIO(original)).convert("RGBA")
+    palette = image.quantize(256, method=Image.Quantize.FASTOCTREE,
+                             dither=Image.Dither.FLOYDSTEINBERG)
+    out = io.BytesIO()
+    palette.save(out, "PNG", optimize=True)
+    reduced = out.getvalue()
+    return reduced if len(reduced) < len(original) else original
+
+
+def small_wav(src, dst):
+    with wave.open(src, "rb") as w:
+        channels, width, rate, frames = (w.getnchannels(), w.getsampwidth(), w.getframerate(),
+                                         w.getnframes())
+        data = w.readframes(frames)
+    if width != 2 or rate < 2 * TARGET_RATE or rate % TARGET_RATE:
+        shutil.copyfile(src, dst)
+        return
+    step = rate // TARGET_RATE
+    count = len(data) // 2
+    samples = struct.unpack("<%dh" % count, data[:count * 2])
+    out = []
+    # Average each group of `step` frames per channel: a plain low-pass before dropping frames.
+    frame_count = count // channels
+    for f in range(0, frame_count - step + 1, step):
+        for c in range(channels):
+            total = 0
+            for k in range(step):
+                total += samples[(f + k) * channels + c]
+            out.append(int(round(total / step)))
+    with wave.open(dst, "wb") as w:
+        w.setnchannels(channels)
+        w.setsampwidth(2)
+        w.setframerate(TARGET_RATE)
+        w.writeframes(struct.pack("<%dh" % len(out), *out))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--assets", required=True, help="the full asset folder")
+    ap.add_argument("--used", required=True, help="file listing the registered asset files")
+    ap.add_argument("--out", required=True, help="folder to fill")
+    ap.add_argument("--stamp", help="file to touch when done")
+    args = ap.parse_args()
+
+    with open(args.used) as f:
+        used = sorted({line.strip() for line in f if line.strip()} | set(KEEP_ALWAYS))
+    if os.path.isdir(args.out):
+        shutil.rmtree(args.out)
+    missing = []
+    for rel in used:
+        src = os.path.join(args.assets, rel)
+        if not os.path.isfile(src):
+            missing.append(rel)
+            continue
+        dst = os.path.join(args.out, rel)
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
+        if rel.endswith(".png"):
+            with open(dst, "wb") as f:
+                f.write(small_png(src))
+        elif rel.endswith(".wav"):
+            small_wav(src, dst)
+        else:
+            shutil.copyfile(src, dst)
+    if missing:
+        # The game draws nothing for a missing file; say so, but the build goes on.
+        print("make_web_assets: not in the asset folder: " + ", ".join(missing), file=sys.stderr)
+    if args.stamp:
+        with open(args.stamp, "w") as f:
+            f.write("%d files\n" % (len(used) - len(missing)))
+
+
+if __name__ == "__main__":
+    main()

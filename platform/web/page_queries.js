@@ -1,0 +1,20 @@
+// What the page offers browser tests: the screen as the game sees it, in page CSS pixels.
+// Module.twinpathTiles()   -> [{name, face, x, y, pickable}]  tiles on screen
+// Module.twinpathButtons() -> [{path, operation, argument, x, y, w, h}]
+// Module.twinpathLabels()  -> {path: text}                    every text label shown
+// Module.twinpathState()   -> {scene, frame, time}
+// Module.twinpathFps()     -> frames per second over the last second
+(function () {
+  function canvasCorner() {
+    var r = document.getElementById('canvas').getBoundingClientRect();
+    return [r.left, r.top];
+  }
+  function ask(fn, args) {
+    return JSON.parse(UTF8ToString(fn.apply(null, args || [])));
+  }
+  Module['twinpathTiles'] = function () { return ask(_tp_query_tiles, canvasCorner()); };
+  Module['twinpathButtons'] = function () { return ask(_tp_query_buttons, canvasCorner()); };
+  Module['twinpathLabels'] = function () { return ask(_tp_query_labels); };
+  Module['twinpathState'] = function () { return ask(_tp_query_state); };
+  Module['twinpathFps'] = function () { return _tp_query_fps(); };
+})();
