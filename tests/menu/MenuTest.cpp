@@ -1,0 +1,99 @@
+// The main menu: mode choice with its locks, the help picture and quitting.
+#include <gtest/gtest.h>
+
+#include "tests/support/GameFixture.h"
+
+using gametest::Game;
+using gametest::GameOptions;
+
+namespace {
+
+// A game at the menu, its first frames run, the start-up lock over.
+std::unique_ptr<Game> AtMenu(const std::string& language = "English") {
+    GameOptions o;
+    o.language = language;
+    auto g = std::make_unique<Game>(o);
+    EXPECT_TRUE(g->runUntilScene("Menu"));
+    g->app().step(2);
+    return g;
+}
+
+eng::GameObject* Help(Game& g) {
+    return g.engine().find("MenuGroup/Canvas/HelpImage");
+}
+
+}  // namespace
+
+TEST(Menu, HelpPictureFollowsTheLanguage) {
+    struct Case {
+        const char* system;
+        const char* sprite;
+    } cases[] = {{"ChineseSimplified", "Menu/help_zh"}, {"ChineseTraditional", "Menu/help_zh"},
+                 {"Chinese", "Menu/help_zh"},           {"English", "Menu/help_en"},
+                 {"Japanese", "Menu/help_en"},          {"Unknown", "Menu/help_en"}};
+    for (auto& c : cases) {
+        auto g = AtMenu(c.system);
+        eng::GameObject* help = Help(*g);
+        ASSERT_NE(help, nullptr);
+        EXPECT_FALSE(help->activeSelf());
+        const eng::Sprite* s = help->getComponent<eng::UiImage>()->sprite;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->path, c.sprite) << c.system;
+    }
+}
+
+TEST(Menu, HelpOpensOnceAndClosesOnTheFirstTapAfterItsLock) {
+    auto g = AtMenu();
+    ASSERT_TRUE(g->pressUi("MenuGroup/Canvas/PbHelp"));
+    EXPECT_TRUE(Help(*g)->activeSelf());
+    EXPECT_EQ(g->menu()->mainPage(), 4);
+    // Taps within 0.75 s leave it open, also a tap on the mode buttons beneath.
+    g->app().stepSeconds(0.3f);
+    ASSERT_TRUE(g->pressUi("MenuGroup/Canvas/PbEasy"));
+    EXPECT_TRUE(Help(*g)->activeSelf());
+    EXPECT_EQ(g->engine().sceneName(), "Menu");
+    g->app().stepSeconds(0.5f);
+    g->app().tap({10, 10});
+    g->app().step();
+    EXPECT_FALSE(Help(*g)->activeSelf());
+    EXPECT_EQ(g->menu()->mainPage(), 0);
+    // Closing locks the buttons for 0.75 s.
+    g->engine().sendMessage("MenuScript", "OnButtonPlay", 0);
+    g->app().step();
+    EXPECT_EQ(g->engine().sceneName(), "Menu");
+    // A second help press while it is open is ignored.
+    g->app().stepSeconds(0.8f);
+    g->engine().sendMessage("MenuScript", "OnButtonHelp");
+    float lock = g->menu()->keyBusyTime();
+    g->app().stepSeconds(0.8f);
+    g->engine().sendMessage("MenuScript", "OnButtonHelp");
+    EXPECT_LT(g->menu()->keyBusyTime(), lock);
+    EXPECT_EQ(g->menu()->mainPage(), 4);
+}
+
+TEST(Menu, PlayStartsOneGameInTheChosenMode) {
+    struct Case {
+        int before, idx, mode;
+    } cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 7, 1}, {0, -1, 0}};
+    for (auto& c : cases) {
+        auto g = AtMenu();
+        MenuScript::SelLevel = c.before;
+        g->engine().sendMessage("MenuScript", "OnButtonPlay", c.idx);
+        g->engine().sendMessage("MenuScript", "OnButtonPlay", 1 - c.mode);  // a double tap
+        EXPECT_EQ(MenuScript::SelLevel, c.mode) << c.idx;
+        EXPECT_TRUE(StartScript::InterstitialShowFlag || g->start()->stepCount() == 2000);
+        g->app().step();
+        EXPECT_EQ(g->engine().sceneName(), "MainGame");
+    }
+}
+
+TEST(Menu, BackKeyQuitsAtAnyTime) {
+    for (bool helpOpen : {false, true}) {
+        auto g = AtMenu();
+        g->engine().sendMessage("MenuScript", "OnButtonSound", true);  // not a menu operation
+        if (helpOpen) g->engine().sendMessage("MenuScript", "OnButtonHelp");
+        g->app().key(eng::Key::Escape);
+        g->app().step();
+        EXPECT_TRUE(g->app().quit()) << helpOpen;
+    }
+}
