@@ -17,7 +17,7 @@ void BuildTopPanel(eng::Engine& engine, eng::GameObject* playScript);
 void BuildFinalPanel(eng::Engine& engine, eng::GameObject* playScript);
 
 // Pitch of the play camera, degrees below the horizon, looking along +z at the board.
-inline constexpr float kPlayCameraPitch = 50.0f;
+inline constexpr float kPlayCameraPitch = 45.0f;
 
 namespace ui {
 

@@ -39,6 +39,7 @@ Game::Game(const GameOptions& o) {
     if (!o.prefsFile.empty())
         e.setPrefs(std::make_unique<eng::FilePrefs>(o.prefsFile,
                                                     [&e](const std::string& l) { e.log(l); }));
+    e.log().sink = [this, &e](const std::string& l) { timeline.push_back({e.time(), l}); };
     auto ads = std::make_unique<eng::SimulatedAdClient>(e, o.ads);
     ads_ = ads.get();
     e.setAds(std::move(ads));
@@ -71,6 +72,12 @@ bool Game::startGame(int mode) {
     app_->runUntil([&] { return m->keyBusyTime() <= 0; }, 600);
     if (!pressUi(mode == 1 ? "MenuGroup/Canvas/PbHard" : "MenuGroup/Canvas/PbEasy")) return false;
     return runUntilScene("MainGame", 5);
+}
+
+float Game::timeOf(const std::string& line, size_t from) const {
+    for (size_t i = from; i < timeline.size(); ++i)
+        if (timeline[i].line == line) return timeline[i].time;
+    return -1;
 }
 
 bool Game::playToFinalPanel(int maxFrames) {

@@ -67,6 +67,16 @@ class Game {
     bool playWholeGame(int mode);
     // Taps a UI object for the next frame and runs that frame.
     bool pressUi(const std::string& path);
+    // Game time of the first log line equal to `line` from position `from` of the timeline on,
+    // or -1.
+    float timeOf(const std::string& line, size_t from = 0) const;
+
+    // Every log line with the game time it was written at.
+    struct Entry {
+        float time;
+        std::string line;
+    };
+    std::vector<Entry> timeline;
 
   private:
     std::unique_ptr<eng::HeadlessApp> app_;
