@@ -1,4 +1,5 @@
-// Whole games from the start-up scene, played by the autoplayer through the input path.
+// Whole games from the start-up scene, played by the autoplayer through the input path: the
+// records they leave, the boards they play and the times between them.
 #include <gtest/gtest.h>
 
 #include "board/MakeCube.h"
@@ -7,8 +8,142 @@
 using gametest::Game;
 using gametest::GameOptions;
 
-TEST(WholeGame, FirstEasyGameOnFreshStore) {
-    Game g;
-    ASSERT_TRUE(g.playWholeGame(0));
+namespace {
+
+std::string Label(Game& g, const std::string& path) {
+    eng::GameObject* o = g.engine().find(path);
+    auto* t = o ? o->getComponent<eng::UiText>() : nullptr;
+    return t ? t->text : "<missing>";
+}
+
+// Tile counts of the boards of the game just started (after the board's first frame).
+std::vector<int> BoardSizes(Game& g, int boards) {
+    MakeCube* b = g.player().board();
+    std::vector<int> out;
+    for (int i = 0; b && i < boards; ++i)
+        out.push_back(b->CardDefAmounts[static_cast<size_t>(i)]);
+    return out;
+}
+
+}  // namespace
+
+TEST(WholeGame, FirstAndSecondEasyGames) {
+    GameOptions o;
+    o.shuffleSeed = 7;  // no behaviour may rely on the order of the frame steps
+    Game g(o);
+    ASSERT_TRUE(g.startGame(0));
+    g.app().step();
+    // No game finished yet: the three introductory maps, in order.
+    EXPECT_EQ(BoardSizes(g, 3), (std::vector<int>{12, 26, 34}));
+    ASSERT_TRUE(g.playToFinalPanel());
+    EXPECT_EQ(g.player().pairsRemoved(), 36);
     EXPECT_EQ(g.prefs().getInt("RecordAllCount"), 1);
+    EXPECT_EQ(g.prefs().getInt("RecordCount0_0"), 1);
+    EXPECT_FALSE(g.prefs().hasKey("RecordTime0_0"));
+    EXPECT_EQ(Label(g, "MenuPanel/Canvas/TextBest"), "");
+    EXPECT_TRUE(g.engine().find("FinalPanel/FinalPass")->activeInHierarchy());
+    EXPECT_EQ(Label(g, "FinalPanel/FinalPass/Canvas/FinalText"),
+              PlayScript::FormatClock(g.play()->currentRunTime()));
+
+    // Again: a new game of the same mode with a fresh allowance and clock.
+    ASSERT_TRUE(g.pressUi("FinalPanel/FinalPass/Canvas/PbAgain"));
+    ASSERT_TRUE(g.runUntilScene("MainGame", 2));
+    g.app().step();
+    EXPECT_EQ(MenuScript::HintCount, 3);
+    EXPECT_EQ(Label(g, "MenuPanel/Canvas/TextTime"), "00:00");
+    EXPECT_NE(BoardSizes(g, 3), (std::vector<int>{12, 26, 34}));
+    ASSERT_TRUE(g.playToFinalPanel());
+    float run = g.play()->currentRunTime();
+    EXPECT_EQ(g.prefs().getInt("RecordAllCount"), 2);
+    EXPECT_EQ(g.prefs().getInt("RecordCount0_0"), 2);
+    EXPECT_FLOAT_EQ(g.prefs().getFloat("RecordTime0_0"), run);
+    EXPECT_EQ(Label(g, "MenuPanel/Canvas/TextBest"), PlayScript::FormatClock(run));
+}
+
+TEST(WholeGame, HardGamePlaysFourBoards) {
+    Game g;
+    ASSERT_TRUE(g.playWholeGame(1));
+    for (int stage = 0; stage < 4; ++stage)
+        EXPECT_GE(g.timeOf("StartNewLevel " + std::to_string(stage)), 0) << stage;
+    EXPECT_LT(g.timeOf("StartNewLevel 4"), 0);
+    EXPECT_EQ(g.play()->runSelStage(), 3);
+    EXPECT_EQ(g.prefs().getInt("RecordCount0_1"), 1);
+    EXPECT_FALSE(g.prefs().hasKey("RecordCount0_0"));
+    // Home from the final panel goes back to the menu.
+    ASSERT_TRUE(g.pressUi("FinalPanel/FinalPass/Canvas/PbHome"));
+    EXPECT_TRUE(g.runUntilScene("Menu", 2));
+}
+
+TEST(WholeGame, TourMovesAndClockTakeTheirTimes) {
+    for (int mode : {0, 1}) {
+        Game g;
+        float dt = g.app().frameTime();
+        ASSERT_TRUE(g.startGame(mode));
+        // The clock reads 00:00 through the tour and the deal.
+        while (!g.play() || !g.play()->startRunFlag()) {
+            g.app().step();
+            ASSERT_EQ(Label(g, "MenuPanel/Canvas/TextTime"), "00:00");
+            ASSERT_LT(g.engine().time(), 30.0f);
+        }
+        float tourStart = g.timeOf(" SetMainCameraPos 0 0");
+        float deal = g.timeOf("StartNewLevel 0");
+        // Waits 1.0 + 0.3 per further leg, flights of 6 (or 9) units at 24 and of 3 at 12.
+        float tour = mode ? 2.2f + 1.125f : 1.9f + 0.75f;
+        int legs = mode ? 5 : 4;
+        EXPECT_GE(deal - tourStart, tour);
+        EXPECT_LE(deal - tourStart, tour + (2 * legs + 1) * dt);
+        // Play starts 1.5 s + 1.5 s after the deal.
+        EXPECT_GE(g.engine().time() - deal, 3.0f - dt / 2);
+        EXPECT_LE(g.engine().time() - deal, 3.0f + 3 * dt);  // float timers may need a frame more
+        ASSERT_TRUE(g.playToFinalPanel());
+        for (int st = 1; st <= (mode ? 3 : 2); ++st) {
+            size_t from = 0;
+            float move = -1;
+            for (size_t i = 0; i < g.timeline.size(); ++i)
+                if (g.timeline[i].line == " SetMainCameraPos " + std::to_string(st) + " 1") {
+                    move = g.timeline[i].time;
+                    from = i;
+                    break;
+                }
+            ASSERT_GE(move, 0) << st;
+            float next = g.timeOf("StartNewLevel " + std::to_string(st), from);
+            EXPECT_GE(next - move, 2.05f - dt / 2) << st;
+            EXPECT_LE(next - move, 2.05f + 3 * dt) << st;
+        }
+    }
+}
+
+TEST(WholeGame, HomeDuringPlayWritesNoRecord) {
+    Game g;
+    ASSERT_TRUE(g.startGame(0));
+    ASSERT_TRUE(g.playUntil([&] { return g.player().pairsRemoved() >= 8; }, 60 * 60));
+    ASSERT_TRUE(g.pressUi("MenuPanel/Canvas/PbHome"));
+    ASSERT_TRUE(g.runUntilScene("Menu", 2));
+    EXPECT_FALSE(g.prefs().hasKey("RecordAllCount"));
+    EXPECT_FALSE(g.prefs().hasKey("RecordCount0_0"));
+    // An abandoned first game leaves the introductory maps for the next one.
+    ASSERT_TRUE(g.startGame(0));
+    g.app().step();
+    EXPECT_EQ(BoardSizes(g, 3), (std::vector<int>{12, 26, 34}));
+}
+
+TEST(WholeGame, HintsAndReshufflesDuringPlay) {
+    Game g;
+    ASSERT_TRUE(g.startGame(1));
+    ASSERT_TRUE(g.playUntil([&] { return g.play() && g.play()->startRunFlag(); }, 60 * 20));
+    g.app().stepSeconds(0.2f);
+    ASSERT_TRUE(g.pressUi("MenuPanel/Canvas/PbHint"));
+    EXPECT_EQ(MenuScript::HintCount, 0);
+    EXPECT_EQ(Label(g, "MenuPanel/Canvas/PbHint/Text"), "0");
+    EXPECT_GT(MakeCube::ShowHintTime, 0);
+    // The hard mode's one hint is spent.
+    g.app().stepSeconds(4);
+    ASSERT_TRUE(g.pressUi("MenuPanel/Canvas/PbHint"));
+    EXPECT_EQ(Label(g, "MenuPanel/Canvas/PbHint/Text"), "0");
+    ASSERT_TRUE(g.pressUi("MenuPanel/Canvas/PbReshuffle"));
+    EXPECT_EQ(Label(g, "MenuPanel/Canvas/PbReshuffle/Text"), "-1");
+    EXPECT_TRUE(g.app().logged("OnReshuffle"));
+    // The game still ends normally.
+    ASSERT_TRUE(g.playToFinalPanel());
+    EXPECT_EQ(g.prefs().getInt("RecordCount0_1"), 1);
 }

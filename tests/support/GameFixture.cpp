@@ -34,6 +34,7 @@ Game::Game(const GameOptions& o) {
     cfg.width = o.width;
     cfg.height = o.height;
     cfg.language = o.language;
+    cfg.shuffleSeed = o.shuffleSeed;
     app_ = std::make_unique<eng::HeadlessApp>(cfg);
     eng::Engine& e = app_->engine();
     if (!o.prefsFile.empty())

@@ -23,6 +23,7 @@ struct GameOptions {
     std::string language = "English";
     std::string prefsFile;  // empty: a store in memory
     eng::SimulatedAdConfig ads{};
+    uint64_t shuffleSeed = 0;  // nonzero: behaviours' frame steps in a shuffled order
     bool resetStatics = true;  // false: keep the class-wide state of a previous app
 };
 

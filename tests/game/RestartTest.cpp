@@ -1,0 +1,75 @@
+// Records and the sound setting in the real preferences file survive a restart of the program.
+#include <gtest/gtest.h>
+
+#include "platform/system/FilePrefs.h"
+#include "tests/support/GameFixture.h"
+
+using gametest::Game;
+using gametest::GameOptions;
+
+namespace {
+
+std::string Label(Game& g, const std::string& path) {
+    eng::GameObject* o = g.engine().find(path);
+    auto* t = o ? o->getComponent<eng::UiText>() : nullptr;
+    return t ? t->text : "<missing>";
+}
+
+}  // namespace
+
+TEST(Restart, RecordsSurviveInTheFile) {
+    gametest::TempDir dir;
+    GameOptions o;
+    o.prefsFile = dir.file("prefs.txt");
+    {
+        Game first(o);
+        ASSERT_TRUE(first.playWholeGame(0));
+    }
+    float best = 0;
+    {
+        Game second(o);  // a new program: class-wide state starts afresh, the file stays
+        EXPECT_EQ(second.prefs().getInt("RecordAllCount"), 1);
+        ASSERT_TRUE(second.playWholeGame(0));
+        best = second.play()->currentRunTime();
+    }
+    eng::FilePrefs file(o.prefsFile);
+    EXPECT_EQ(file.getInt("RecordAllCount"), 2);
+    EXPECT_EQ(file.getInt("RecordCount0_0"), 2);
+    EXPECT_FLOAT_EQ(file.getFloat("RecordTime0_0"), best);
+    Game third(o);
+    ASSERT_TRUE(third.startGame(0));
+    third.app().step();
+    EXPECT_EQ(Label(third, "MenuPanel/Canvas/TextBest"), PlayScript::FormatClock(best));
+}
+
+TEST(Restart, ClosingTheWindowStoresAChangedSoundSetting) {
+    gametest::TempDir dir;
+    GameOptions o;
+    o.prefsFile = dir.file("prefs.txt");
+    {
+        Game g(o);
+        ASSERT_TRUE(g.startGame(0));
+        g.app().step(2);
+        ASSERT_TRUE(g.pressUi("MenuPanel/Canvas/PbSoundOn"));
+        EXPECT_FALSE(MenuScript::SelSoundFlag);
+        g.engine().runQuitSteps();  // what the window's close does
+    }
+    Game g(o);
+    ASSERT_TRUE(g.startGame(0));
+    g.app().step(2);
+    EXPECT_FALSE(MenuScript::SelSoundFlag);
+    EXPECT_TRUE(g.engine().find("MenuPanel/Canvas/PbSoundOff")->activeSelf());
+    ASSERT_TRUE(g.playUntil([&] { return g.player().pairsRemoved() >= 2; }, 60 * 30));
+    EXPECT_TRUE(g.app().audio().played.empty());
+    EXPECT_FALSE(g.prefs().hasKey("RecordAllCount"));
+}
+
+TEST(Restart, EscapeInTheMenuQuits) {
+    Game g;
+    ASSERT_TRUE(g.runUntilScene("Menu"));
+    g.app().step();
+    g.app().key(eng::Key::Escape);
+    g.app().step();
+    EXPECT_TRUE(g.engine().quitRequested());
+    EXPECT_TRUE(g.app().quit());
+}
