@@ -1,0 +1,89 @@
+// A whole hard game at 60 frames a second on the headless engine, played by the autoplayer from
+// the start-up scene to the final panel: the game's own CPU time per frame, the median and the
+// worst frame (the one that deals or re-deals a board).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "board/MakeCube.h"
+#include "effects/SelfMoveToPos.h"
+#include "menu/MenuScript.h"
+#include "menu/StartScript.h"
+#include "platform/ads/SimulatedAdClient.h"
+#include "platform/headless/Headless.h"
+#include "play/PlayScript.h"
+#include "scenes/Scenes.h"
+#include "tools/autoplay/AutoPlayer.h"
+
+namespace {
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void ResetStatics() {
+    MakeCube::ResetStatics();
+    PlayScript::ResetStatics();
+    MenuScript::ResetStatics();
+    StartScript::ResetStatics();
+    SelfMoveToPos::ResetStatics();
+}
+
+// Per-frame CPU seconds of one whole hard game; the autoplayer's own looking is not counted.
+std::vector<double> PlayHardGame(uint64_t seed) {
+    ResetStatics();
+    eng::HeadlessConfig cfg;
+    cfg.seed = seed;
+    cfg.captureLog = false;
+    eng::HeadlessApp app(cfg);
+    eng::Engine& e = app.engine();
+    e.setAds(std::make_unique<eng::SimulatedAdClient>(e));
+    RegisterEverything(e);
+    e.loadSceneNow("Start");
+    autoplay::AutoPlayer player(app);
+    std::vector<double> frames;
+    frames.reserve(6000);
+    bool pressed = false;
+    for (int i = 0; i < 60 * 60 * 10; ++i) {
+        if (!pressed && e.sceneName() == "Menu") {
+            MenuScript* m = e.findBehaviour<MenuScript>();
+            if (m && m->keyBusyTime() <= 0 && e.frameCount() > 50)
+                pressed = player.tapUi("MenuGroup/Canvas/PbHard");
+        }
+        player.beforeFrame();
+        double t0 = ThreadSeconds();
+        app.step();
+        frames.push_back(ThreadSeconds() - t0);
+        PlayScript* p = e.findBehaviour<PlayScript>();
+        if (p && p->gameOverType() == 2900) break;
+    }
+    return frames;
+}
+
+void BM_WholeHardGame(benchmark::State& state) {
+    std::vector<double> all;
+    double worst = 0;
+    size_t games = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        std::vector<double> f = PlayHardGame(seed++);
+        all.insert(all.end(), f.begin(), f.end());
+        worst = std::max(worst, *std::max_element(f.begin(), f.end()));
+        ++games;
+    }
+    std::sort(all.begin(), all.end());
+    state.counters["frames_per_game"] =
+        static_cast<double>(all.size()) / static_cast<double>(games);
+    state.counters["median_frame_us"] = all[all.size() / 2] * 1e6;
+    state.counters["p99_frame_us"] = all[all.size() * 99 / 100] * 1e6;
+    state.counters["worst_frame_us"] = worst * 1e6;
+}
+BENCHMARK(BM_WholeHardGame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();
