@@ -164,7 +164,7 @@ void GameDriver::beforeFrame(float dt) {
             }
             if (boardReady() && tapCell(bx_, by_)) {
                 step_ = Step::Second;
-                wait_ = 0.12f;
+                wait_ = 0.25f;
             }
             return;
         case Step::Second:

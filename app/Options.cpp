@@ -10,7 +10,7 @@ const char* Usage() {
            "[--exit-after-shots]\n"
            "                [--play easy|hard] [--demo] [--autoplay] [--test-hook] [--measure]\n"
            "                [--assets DIR] [--seed N] [--quiet]\n"
-           "moments: menu play selected line hint final\n";
+           "moments: menu play selected line hint final, or fN for frame N\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {

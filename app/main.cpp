@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -158,7 +159,9 @@ int main(int argc, char** argv) {
         renderer.draw(engine, w, h);
         auto t1 = std::chrono::steady_clock::now();
 
-        for (const std::string& m : driver.takeMoments()) {
+        std::set<std::string> moments = driver.takeMoments();
+        moments.insert("f" + std::to_string(frames + 1));  // frame numbers count as moments too
+        for (const std::string& m : moments) {
             if (m == "play" && opt.measure) measuring = true;
             auto it = shotsLeft.find(m);
             if (it == shotsLeft.end()) continue;

@@ -178,7 +178,7 @@ void AddLine(Builder& b, const View& v, const eng::GameObject& o, const eng::Lin
     if (total <= 0) return;
     Vec3 mid = (pts.front() + pts.back()) * 0.5f;
     Region white = b.regions().white();
-    b.begin(Pass::Transparent, 0, 0, v.depth(mid), white.page);
+    b.begin(Pass::Transparent, SortingLayerRank(""), 0, v.depth(mid), white.page);
     float run = 0;
     for (size_t i = 1; i < pts.size(); ++i) {
         Vec3 a = pts[i - 1], c = pts[i];
@@ -265,6 +265,19 @@ void AddUiText(Builder& b, const eng::Rect& rc, const eng::UiText& t, float uiSc
             lines.emplace_back();
         else
             lines.back() += ch;
+    }
+    // A line wider than its rectangle is drawn smaller, so text never spills out of its box.
+    float widest = 0;
+    for (const std::string& s : lines) {
+        float width = 0;
+        for (size_t i = 0; i < s.size();)
+            if (const Glyph* g = rs.glyph(NextCodepoint(s, i))) width += g->advance * k;
+        widest = std::max(widest, width);
+    }
+    if (widest > rc.w && rc.w > 0) {
+        float fit = rc.w / widest;
+        k *= fit;
+        lineH *= fit;
     }
     float total = lineH * static_cast<float>(lines.size());
     float top = rc.y + (rc.h - total) * 0.5f;
