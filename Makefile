@@ -36,6 +36,20 @@ play: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
+# The long runs, built with AddressSanitizer and UndefinedBehaviorSanitizer (optimised, in a folder
+# of their own): SOAK_GAMES whole games of each mode with the board's rules checked after every
+# frame, and MONKEY_FRAMES frames of random presses across every scene.
+BUILD_SOAK    ?= build-soak
+SOAK_GAMES    ?= 10000
+MONKEY_FRAMES ?= 1000000
+soak: deps
+	@cmake -S . -B $(BUILD_SOAK) -DTP_SANITIZE=ON -DTP_BENCH=OFF -DTP_DESKTOP=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD_SOAK) -j$(JOBS) --target tests_soak tests_monkey
+	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  TP_SOAK_GAMES=$(SOAK_GAMES) $(BUILD_SOAK)/tests/soak/tests_soak
+	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  TP_MONKEY_FRAMES=$(MONKEY_FRAMES) $(BUILD_SOAK)/tests/monkey/tests_monkey
+
 # The fuzz targets (clang's libFuzzer) for longer than the short runs of `make test`.
 FUZZ_SECONDS ?= 120
 fuzz:

@@ -120,13 +120,11 @@ bool Session::pressUntilScene(const std::string& button, const std::string& scen
     return false;
 }
 
-GameStats Session::playGame(int mode) {
-    GameStats stats;
-    stats.mode = mode;
+bool Session::startGame(int mode, std::string& failure) {
     const int fps = static_cast<int>(opt_.fps);
     if (!runUntilScene("Menu", 30 * fps)) {
-        stats.failure = "the menu did not open";
-        return stats;
+        failure = "the menu did not open";
+        return false;
     }
     // The menu's first frame and its input lock.
     step();
@@ -136,9 +134,16 @@ GameStats Session::playGame(int mode) {
             step();
     const std::string button = mode == 1 ? "MenuGroup/Canvas/PbHard" : "MenuGroup/Canvas/PbEasy";
     if (!pressUntilScene(button, "MainGame")) {
-        stats.failure = "the mode button did not start a game";
-        return stats;
+        failure = "the mode button did not start a game";
+        return false;
     }
+    return true;
+}
+
+GameStats Session::playGame(int mode) {
+    GameStats stats;
+    stats.mode = mode;
+    if (!startGame(mode, stats.failure)) return stats;
 
     current_ = &stats;
     const int pairsBefore = player_->pairsRemoved(), tapsBefore = player_->tapsSent();

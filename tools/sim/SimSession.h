@@ -57,6 +57,8 @@ class Session {
     // From wherever the app is: to the menu, one game of `mode` (0 easy, 1 hard) to the final
     // panel (or to a dead end, which is left with the top panel's Home), and back to the menu.
     GameStats playGame(int mode);
+    // From wherever the app is: to the menu and into a new game of `mode` by its button.
+    bool startGame(int mode, std::string& failure);
 
     // Broken rules seen since the last call (board rules and objects left over at the menu).
     std::vector<std::string> takeViolations();
