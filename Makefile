@@ -36,9 +36,9 @@ play: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
-# The long runs, built with AddressSanitizer and UndefinedBehaviorSanitizer (optimised, in a folder
-# of their own): SOAK_GAMES whole games of each mode with the board's rules checked after every
-# frame, and MONKEY_FRAMES frames of random presses across every scene.
+# The long runs, built with AddressSanitizer and UndefinedBehaviorSanitizer (optimised, in a
+# folder of their own): SOAK_GAMES whole games, easy and hard in turn, with the board's rules
+# checked after every frame, and MONKEY_FRAMES frames of random presses across every scene.
 BUILD_SOAK    ?= build-soak
 SOAK_GAMES    ?= 10000
 MONKEY_FRAMES ?= 1000000

@@ -1,6 +1,7 @@
 // Whole games of both modes, one after another on long-lived apps (one per thread), with the
 // board's rules checked after every frame and the objects counted at every visit to the menu.
-// TP_SOAK_GAMES sets the games per mode (a short run by default), TP_SOAK_JOBS the threads.
+// TP_SOAK_GAMES sets the number of games, easy and hard in turn (a short run by default),
+// TP_SOAK_JOBS the threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,8 +46,7 @@ struct Totals {
 };
 
 TEST(Soak, WholeGamesKeepTheBoardRulesAndLeaveNothingBehind) {
-    const int perMode = EnvInt("TP_SOAK_GAMES", 15);
-    const int total = 2 * perMode;
+    const int total = EnvInt("TP_SOAK_GAMES", 30);
     const int jobs = std::min(
         total, EnvInt("TP_SOAK_JOBS",
                       static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
