@@ -16,19 +16,21 @@ void emscripten_alcDeviceResumeSOFT(ALCdevice* device);
 }
 
 // Resumes every OpenAL context the browser still holds suspended, unless sound is paused.
+// clang-format off
 EM_JS(void, tp_resume_audio_on_gesture, (), {
     var resume = function() {
-        if (typeof AL == = "undefined" || !AL.contexts) return;
+        if (typeof AL == "undefined" || !AL.contexts) return;
         for (var id in AL.contexts) {
             var ctx = AL.contexts[id];
-            if (ctx&& ctx.audioCtx&& ctx.audioCtx.state == = "suspended" && !AL.paused)
+            if (ctx && ctx.audioCtx && ctx.audioCtx.state == "suspended" && !AL.paused)
                 ctx.audioCtx.resume();
         }
     };
-    [ "touchend", "mouseup", "keydown", "pointerup" ].forEach(function(type) {
-        document.addEventListener(type, resume, {capture : true, passive : true});
+    ["touchend", "mouseup", "keydown", "pointerup"].forEach(function(type) {
+        document.addEventListener(type, resume, {capture: true, passive: true});
     });
 });
+// clang-format on
 
 namespace eng::web {
 namespace {

@@ -8,10 +8,11 @@
 #include "platform/system/FilePrefs.h"
 
 // The stored text, or null when there is none or storage cannot be read. Caller frees.
+// clang-format off
 EM_JS(char*, tp_storage_read, (const char* key), {
     try {
         var text = window.localStorage.getItem(UTF8ToString(key));
-        if (text == = null) return 0;
+        if (text == null) return 0;
         var size = lengthBytesUTF8(text) + 1;
         var out = _malloc(size);
         stringToUTF8(text, out, size);
@@ -20,8 +21,10 @@ EM_JS(char*, tp_storage_read, (const char* key), {
         return 0;
     }
 });
+// clang-format on
 
 // 1 when stored; 0 when the browser refused (full, blocked, private mode).
+// clang-format off
 EM_JS(int, tp_storage_write, (const char* key, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
@@ -30,6 +33,7 @@ EM_JS(int, tp_storage_write, (const char* key, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
 namespace eng::web {
 

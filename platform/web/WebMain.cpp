@@ -21,6 +21,7 @@
 #include "scenes/Scenes.h"
 
 // navigator.language, or "" when the browser gives none. Caller frees.
+// clang-format off
 EM_JS(char*, tp_browser_language, (), {
     var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
     var size = lengthBytesUTF8(tag) + 1;
@@ -28,19 +29,24 @@ EM_JS(char*, tp_browser_language, (), {
     stringToUTF8(tag, out, size);
     return out;
 });
+// clang-format on
 
 // The first frame is on screen: the loading indicator goes, the time is kept for tests.
+// clang-format off
 EM_JS(void, tp_first_frame_shown, (), {
     window.twinpathFirstFrameMs = performance.now();
     var loading = document.getElementById("loading");
     if (loading) loading.remove();
     if (window.twinpathKeepOffline) window.twinpathKeepOffline();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tp_show_failure, (const char* text), {
     var loading = document.getElementById("loading");
     if (loading) loading.textContent = UTF8ToString(text);
 });
+// clang-format on
 
 namespace eng::web {
 namespace {

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Makes the asset folder the web build ships: only the files the game registers, smaller.
 
-Pictures become palette PNGs (256 colours with alpha, dithered), which keeps what the game
-draws and cuts the download to a fraction; sounds are halved to 22050 Hz, which is plenty for
-the game's short synthesised cues. The UI font is copied as it is (already a subset).
+Pictures become palette PNGs (256 colours, dithered) when that stays close to the original:
+the error is measured on the picture as drawn (over grey) and on its alpha, and a picture that
+would change visibly (smooth gradients, soft shadows) is kept as it is. Sounds are halved to
+22050 Hz, which is plenty for the game's short synthesised cues. The UI font is copied as it is
+(already a subset).
 
 Run with Debian's own /usr/bin/python3: PIL is installed for that one.
 """
@@ -16,22 +18,46 @@ import struct
 import sys
 import wave
 
-from PIL import Image
+from PIL import Image, ImageChops, ImageStat
 
 KEEP_ALWAYS = ["fonts/ui.ttf"]
 TARGET_RATE = 22050
+# Largest root-mean-square error (0-255 scale, worst channel) a palette picture may have.
+MAX_PALETTE_ERROR = 6.0
+
+
+def as_drawn(image):
+    back = Image.new("RGBA", image.size, (128, 128, 128, 255))
+    back.alpha_composite(image)
+    return back.convert("RGB")
+
+
+def palette_error(image, reduced):
+    colour = ImageStat.Stat(ImageChops.difference(as_drawn(image), as_drawn(reduced))).rms
+    alpha = ImageStat.Stat(ImageChops.difference(image.getchannel("A"),
+                                                 reduced.getchannel("A"))).rms
+    return max(colour + alpha)
 
 
 def small_png(src):
-    """The smaller of the original and a 256-colour palette version."""
+    """A 256-colour palette version when it is smaller and looks the same, else the original."""
     original = open(src, "rb").read()
     image = Image.open(io.BytesIO(original)).convert("RGBA")
-    palette = image.quantize(256, method=Image.Quantize.FASTOCTREE,
-                             dither=Image.Dither.FLOYDSTEINBERG)
+    if image.getchannel("A").getextrema()[0] == 255:
+        # Opaque: median cut keeps smooth gradients far better than the octree.
+        palette = image.convert("RGB").quantize(256, method=Image.Quantize.MEDIANCUT,
+                                                dither=Image.Dither.FLOYDSTEINBERG)
+    else:
+        palette = image.quantize(256, method=Image.Quantize.FASTOCTREE,
+                                 dither=Image.Dither.FLOYDSTEINBERG)
     out = io.BytesIO()
     palette.save(out, "PNG", optimize=True)
     reduced = out.getvalue()
-    return reduced if len(reduced) < len(original) else original
+    if len(reduced) >= len(original):
+        return original
+    if palette_error(image, Image.open(io.BytesIO(reduced)).convert("RGBA")) > MAX_PALETTE_ERROR:
+        return original
+    return reduced
 
 
 def small_wav(src, dst):

@@ -1,0 +1,344 @@
+// Plays the web build in Debian's Chromium with phone emulation, by touch: the menu, an easy
+// game of three boards cleared tap by tap, the records after a reload, the pause while the
+// page is hidden, and a start without network from the service worker's copy.
+//
+// node play_test.mjs --site DIR --out DIR [--chromium PATH] [--modules DIR]
+// Writes menu.png, play.png and final.png into --out, and figures.json with the measurements.
+import fs from 'node:fs';
+import path from 'node:path';
+import {createRequire} from 'node:module';
+import {fileURLToPath} from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+
+const site = path.resolve(option('--site', 'site'));
+const out = path.resolve(option('--out', '.'));
+const chromiumPath = option('--chromium', '/usr/bin/chromium');
+const modules = option('--modules', here);
+const {chromium} = createRequire(path.join(path.resolve(modules), 'x.js'))('playwright-core');
+const {startServer} = await import(path.join(here, '..', '..', 'web', 'serve.mjs'));
+
+const PHONE = {width: 390, height: 844};
+const failures = [];
+const figures = {};
+
+function check(ok, what) {
+  if (!ok) {
+    failures.push(what);
+    console.log('FAILED: ' + what);
+  }
+  return ok;
+}
+
+function fail(what) {
+  throw new Error(what);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function until(page, fn, arg, what, timeout = 30000) {
+  try {
+    await page.waitForFunction(fn, arg, {timeout, polling: 50});
+  } catch (e) {
+    fail('timed out waiting for ' + what);
+  }
+}
+
+const state = (page) => page.evaluate(() => Module.twinpathState());
+const labels = (page) => page.evaluate(() => Module.twinpathLabels());
+const buttons = (page) => page.evaluate(() => Module.twinpathButtons());
+const storedPrefs = (page) => page.evaluate(() => localStorage.getItem('twinpath.prefs') || '');
+
+// Tiles on the board ("MJ:idx:x:y"; a removed one is renamed "D..."), with their cells decoded;
+// only those a tap would reach when `pickableOnly`.
+async function liveTiles(page, pickableOnly = true) {
+  const tiles = await page.evaluate(() => Module.twinpathTiles());
+  return tiles
+    .filter((t) => t.name.startsWith('M') && (t.pickable || !pickableOnly))
+    .map((t) => {
+      const parts = t.name.split(':');
+      return {...t, cx: Number(parts[2]), cy: Number(parts[3])};
+    });
+}
+
+async function tap(page, x, y) {
+  await page.touchscreen.tap(x, y);
+}
+
+async function tapButton(page, operation, argument) {
+  const all = await buttons(page);
+  const b = all.find((b) => b.operation === operation && (argument === undefined || b.argument === argument));
+  if (!b) fail(`no button ${operation} ${argument ?? ''} on screen`);
+  await tap(page, b.x + b.w / 2, b.y + b.h / 2);
+}
+
+async function openPage(page, url) {
+  await page.goto(url);
+  await until(page, () => window.twinpathFirstFrameMs !== undefined, null, 'the first frame');
+  await until(page, () => {
+    const s = Module.twinpathState();
+    return s.scene === 'Menu' && Module.twinpathButtons().some((b) => b.operation === 'OnButtonPlay');
+  }, null, 'the menu');
+}
+
+// The simulated interstitial covers the screen when a game starts; a tap closes it.
+async function closeInterstitial(page) {
+  for (let i = 0; i < 100; ++i) {
+    const l = await labels(page);
+    if (!Object.keys(l).some((k) => k.startsWith('TestAdInterstitial'))) return;
+    await tap(page, PHONE.width / 2, PHONE.height / 2);
+    await sleep(300);
+  }
+  fail('the interstitial did not close');
+}
+
+// Whether a straight run of cells between two cells (exclusive) is free of tiles.
+function clearRun(occupied, x0, y0, x1, y1) {
+  const dx = Math.sign(x1 - x0), dy = Math.sign(y1 - y0);
+  for (let x = x0 + dx, y = y0 + dy; x !== x1 || y !== y1; x += dx, y += dy)
+    if (occupied.has(`${x},${y}`)) return false;
+  return true;
+}
+
+// The connection rule as far as the tiles tell it (obstacles are not known here, so a pair this
+// accepts may still be refused by the game): at most two turns through cells without tiles,
+// the one-cell margin around the tiles included.
+function looksConnectable(a, b, tiles) {
+  const occupied = new Set(tiles.map((t) => `${t.cx},${t.cy}`));
+  occupied.delete(`${a.cx},${a.cy}`);
+  occupied.delete(`${b.cx},${b.cy}`);
+  const xs = tiles.map((t) => t.cx), ys = tiles.map((t) => t.cy);
+  const minX = Math.min(...xs) - 1, maxX = Math.max(...xs) + 1;
+  const minY = Math.min(...ys) - 1, maxY = Math.max(...ys) + 1;
+  const free = (x, y) => !occupied.has(`${x},${y}`);
+  const straight = (x0, y0, x1, y1) => (x0 === x1 || y0 === y1) && clearRun(occupied, x0, y0, x1, y1);
+  if (straight(a.cx, a.cy, b.cx, b.cy)) return true;
+  // one turn
+  if (free(a.cx, b.cy) && straight(a.cx, a.cy, a.cx, b.cy) && straight(a.cx, b.cy, b.cx, b.cy)) return true;
+  if (free(b.cx, a.cy) && straight(a.cx, a.cy, b.cx, a.cy) && straight(b.cx, a.cy, b.cx, b.cy)) return true;
+  // two turns: leave along a row or a column to a free corner, then one turn to b
+  for (let x = minX; x <= maxX; ++x) {
+    if (x === a.cx || !free(x, a.cy) || !free(x, b.cy)) continue;
+    if (straight(a.cx, a.cy, x, a.cy) && clearRun(occupied, x, a.cy, x, b.cy) && straight(x, b.cy, b.cx, b.cy))
+      return true;
+  }
+  for (let y = minY; y <= maxY; ++y) {
+    if (y === a.cy || !free(a.cx, y) || !free(b.cx, y)) continue;
+    if (straight(a.cx, a.cy, a.cx, y) && clearRun(occupied, a.cx, y, b.cx, y) && straight(b.cx, y, b.cx, b.cy))
+      return true;
+  }
+  return false;
+}
+
+function candidatePairs(tiles, refused) {
+  const likely = [], others = [];
+  for (let i = 0; i < tiles.length; ++i)
+    for (let j = i + 1; j < tiles.length; ++j) {
+      const a = tiles[i], b = tiles[j];
+      if (a.face !== b.face || refused.has(a.name + '|' + b.name)) continue;
+      (looksConnectable(a, b, tiles) ? likely : others).push([a, b]);
+    }
+  return likely.concat(others);
+}
+
+const tileCount = (l) => l['MenuPanel/Canvas/TextTiles'];
+const pairCount = (l) => l['MenuPanel/Canvas/TextPair'];
+
+// Clears the board in play by tapping pairs; checks the tile and pair labels as they change.
+async function clearBoard(page, board, onFirstPair) {
+  const refused = new Set();
+  let removed = 0;
+  for (let attempt = 0; attempt < 400; ++attempt) {
+    const tiles = await liveTiles(page);
+    const onBoard = (await liveTiles(page, false)).length;
+    const before = await labels(page);
+    if (onBoard === 0) {
+      if (removed === 0) {
+        const all = await page.evaluate(() => Module.twinpathTiles());
+        console.log(`board ${board}: nothing to tap; label ${tileCount(before)}; ${all.length} cards, e.g. ${JSON.stringify(all.slice(0, 3))}`);
+        await page.screenshot({path: path.join(out, `board${board}-empty.png`)});
+      }
+      break;
+    }
+    check(Number(tileCount(before)) === onBoard,
+      `board ${board}: tile label ${tileCount(before)} shows the ${onBoard} tiles on the board`);
+    const pairs = candidatePairs(tiles, refused);
+    if (pairs.length === 0) {
+      // Nothing left to try: the board re-deals by itself when no pair remains; wait for it.
+      refused.clear();
+      await sleep(500);
+      continue;
+    }
+    const [a, b] = pairs[0];
+    await tap(page, a.x, a.y);
+    await sleep(160);
+    await tap(page, b.x, b.y);
+    let gone = false;
+    for (let i = 0; i < 20 && !gone; ++i) {
+      await sleep(50);
+      const now = (await liveTiles(page, false)).map((t) => t.name);
+      gone = !now.includes(a.name) && !now.includes(b.name);
+    }
+    if (!gone) {
+      refused.add(a.name + '|' + b.name);
+      continue;
+    }
+    ++removed;
+    refused.clear();
+    const left = onBoard - 2;
+    if (left > 0) {
+      await until(page, (n) => Module.twinpathLabels()['MenuPanel/Canvas/TextTiles'] === String(n), left,
+        `board ${board}: tile label ${left}`, 5000);
+      await sleep(60);  // the pair count is published a frame after the removal
+      const after = await labels(page);
+      check(/^\d+$/.test(pairCount(after)), `board ${board}: pair label is a count (${pairCount(after)})`);
+    }
+    if (removed === 1 && onFirstPair) await onFirstPair();
+  }
+  check(removed > 0, `board ${board}: pairs were removed by taps`);
+  return removed;
+}
+
+// A board is in play when its tiles are laid out: every tile the label counts can be tapped and
+// none of them moves any more (a new board's tiles fly in to their cells).
+async function waitBoardInPlay(page, board) {
+  let last = '', steady = 0;
+  for (let i = 0; i < 400; ++i) {
+    const l = tileCount(await labels(page));
+    const live = await liveTiles(page);
+    const now = live.map((t) => `${t.name}@${Math.round(t.x)},${Math.round(t.y)}`).sort().join(' ');
+    steady = l && l !== '0' && Number(l) === live.length && now === last ? steady + 1 : 0;
+    last = now;
+    if (steady >= 3) return;
+    await sleep(150);
+  }
+  await page.screenshot({path: path.join(out, `board${board}-not-ready.png`)});
+  fail(`board ${board} never came into play`);
+}
+
+// Hidden page: no game time passes; shown again: it goes on.
+async function checkPauseWhileHidden(page) {
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const t0 = (await state(page)).time;
+  await sleep(1200);
+  const t1 = (await state(page)).time;
+  await setHidden(false);
+  await sleep(600);
+  const t2 = (await state(page)).time;
+  check(t1 - t0 < 0.05, `game time stands still while hidden (${t0} -> ${t1})`);
+  check(t2 - t1 > 0.2 && t2 - t1 < 1.0, `game time goes on when shown, without the hidden time (${t1} -> ${t2})`);
+}
+
+async function measureFps(page) {
+  await sleep(1200);
+  return page.evaluate(() => Module.twinpathFps());
+}
+
+function prefsValue(text, key) {
+  const m = new RegExp(`(^|\\n)[^\\n]*\\b${key}\\b[^\\n]*`).exec(text);
+  return m ? m[0].trim() : null;
+}
+
+async function main() {
+  fs.mkdirSync(out, {recursive: true});
+  const server = await startServer(site, '127.0.0.1', 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--no-first-run', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--disable-quic'],
+  });
+  try {
+    const context = await browser.newContext({
+      viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+    });
+    const page = await context.newPage();
+    const logs = [];
+    page.on('console', (m) => logs.push(m.text()));
+    page.on('pageerror', (e) => check(false, 'page error: ' + e.message));
+
+    // First visit: time to the first frame and bytes over the wire.
+    await openPage(page, url);
+    figures.firstFrameMs = Math.round(await page.evaluate(() => window.twinpathFirstFrameMs));
+    figures.firstVisitBytesAtFirstFrame = server.bytesSent;
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await sleep(500);
+    figures.firstVisitBytes = server.bytesSent;
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return {w: c.width, h: c.height, cssW: r.width, cssH: r.height, left: r.left, top: r.top};
+    });
+    check(Math.abs(canvas.cssW / canvas.cssH - 9 / 16) < 0.01, `canvas keeps the portrait aspect (${JSON.stringify(canvas)})`);
+    check(canvas.w === Math.round(canvas.cssW * 2), `drawing buffer has one pixel per device pixel (${canvas.w})`);
+    await page.screenshot({path: path.join(out, 'menu.png')});
+    check(logs.some((l) => l === 'Lang = English'), 'the browser language reached the menu');
+
+    // Easy game, board by board, by touch.
+    await tapButton(page, 'OnButtonPlay', 0);
+    await until(page, () => Module.twinpathState().scene === 'MainGame', null, 'the play scene');
+    await closeInterstitial(page);
+    const l0 = await labels(page);
+    check(l0['MenuPanel/Canvas/TextLevel'] === 'Easy', `level label says Easy (${l0['MenuPanel/Canvas/TextLevel']})`);
+    check(l0['MenuPanel/Canvas/TextTime'] === '00:00', `clock shows 00:00 during the tour (${l0['MenuPanel/Canvas/TextTime']})`);
+    await waitBoardInPlay(page, 0);
+    await checkPauseWhileHidden(page);
+    figures.fpsInPlay = Math.round(await measureFps(page) * 10) / 10;
+    for (let board = 0; board < 3; ++board) {
+      if (board > 0) await waitBoardInPlay(page, board);
+      const shot = board === 0 ? async () => page.screenshot({path: path.join(out, 'play.png')}) : null;
+      const pairs = await clearBoard(page, board, shot);
+      console.log(`board ${board}: ${pairs} pairs cleared`);
+    }
+    await until(page, () => Object.keys(Module.twinpathLabels()).some((k) => k.startsWith('FinalPanel')), null,
+      'the final panel', 20000);
+    await sleep(800);
+    await page.screenshot({path: path.join(out, 'final.png')});
+    const finalLabels = await labels(page);
+    const clock = finalLabels['MenuPanel/Canvas/TextTime'];
+    check(/^\d\d+:\d\d$/.test(clock) && clock !== '00:00', `the clock counted the game (${clock})`);
+    const prefs = await storedPrefs(page);
+    check(/RecordAllCount/.test(prefs) && /RecordCount0_0/.test(prefs), 'the finished game is in browser storage');
+
+    // Reload: the record is still there and the game reads it.
+    await openPage(page, url);
+    const kept = await storedPrefs(page);
+    check(prefsValue(kept, 'RecordAllCount') === prefsValue(prefs, 'RecordAllCount') && kept.length > 0,
+      'the record survives a reload');
+    check(logs.filter((l) => l.startsWith('Prefs store damaged')).length === 0, 'the stored prefs read back whole');
+
+    // Offline: the service worker's copy starts the game without a network.
+    await context.setOffline(true);
+    await openPage(page, url);
+    check((await state(page)).scene === 'Menu', 'the game starts offline');
+    await context.setOffline(false);
+    await context.close();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  console.log('figures: ' + JSON.stringify(figures));
+}
+
+main().then(() => {
+  if (failures.length) {
+    console.log(`${failures.length} check(s) failed`);
+    process.exit(1);
+  }
+  console.log('browser test passed');
+}, (e) => {
+  console.log('FAILED: ' + e.message);
+  process.exit(1);
+});

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the web build (when it is out of date), installs the pinned playwright-core from the
+# lock file, and plays the game in Chromium. Screenshots and figures go to OUT/shots.
+# Usage: run.sh SOURCE_DIR WEB_BUILD_DIR OUT CHROMIUM
+set -euo pipefail
+src=$1 web=$2 out=$3 chromium=$4
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ ! -f "$web/CMakeCache.txt" ]; then
+  emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF >/dev/null
+fi
+cmake --build "$web" -j"$(nproc)" >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
+
+npm_dir="$out/npm"
+mkdir -p "$npm_dir"
+if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules/playwright-core" ]; then
+  cp "$here/package.json" "$here/package-lock.json" "$here/.npmrc" "$npm_dir/"
+  (cd "$npm_dir" && npm ci --no-audit --no-fund >/dev/null)
+fi
+
+exec node "$here/play_test.mjs" --site "$web/site" --out "$out/shots" --chromium "$chromium" --modules "$npm_dir"
