@@ -130,7 +130,7 @@ class SimBanner : public BannerAd, public SimAd {
         Engine& e = *reg_->engine;
         float h = reg_->settings ? reg_->settings->bannerHeight : 150;
         strip_ = Placeholder(e, "TestAdBanner", {0, 1}, {1, 1}, {0, -h}, {0, 0}, kBannerBack,
-                             "Test ad - banner " + unit_, kLabel, 40);
+                             "Test ad - banner", kLabel, 40);
         record("show");
     }
 
@@ -192,7 +192,7 @@ class SimInterstitial : public InterstitialAd, public SimAd {
         record("show");
         loaded_ = false;  // one showing per load
         float secs = reg_->settings ? reg_->settings->interstitialSeconds : 5;
-        cover_.open(*reg_->engine, "Test ad - interstitial " + unit_ + "\n(tap to close)", secs);
+        cover_.open(*reg_->engine, "Test ad - tap to close", secs);
         Fire(events.opening);
     }
     void destroy() override {
@@ -225,7 +225,7 @@ class SimRewarded : public RewardedAd, public SimAd {
         record("show");
         loaded_ = false;
         float secs = reg_->settings ? reg_->settings->interstitialSeconds : 5;
-        cover_.open(*reg_->engine, "Test ad - rewarded " + unit_ + "\n(tap to close)", secs);
+        cover_.open(*reg_->engine, "Test ad (rewarded) - tap to close", secs);
         Fire(events.opening);
     }
     AdEvents& ev() override { return events; }
