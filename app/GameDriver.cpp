@@ -91,6 +91,38 @@ bool GameDriver::tapCell(int x, int y) {
     return true;
 }
 
+void GameDriver::printLayout(const std::string& moment) const {
+    const eng::Camera* cam = engine_.mainCamera();
+    float w = static_cast<float>(engine_.screen().width),
+          h = static_cast<float>(engine_.screen().height);
+    engine_.forEachObject([&](eng::GameObject& o) {
+        if (o.markedForDestroy() || !o.activeInHierarchy()) return;
+        if (auto* t = o.getComponent<eng::UiText>(); t && !t->text.empty()) {
+            eng::Rect r = eng::ResolveUiRect(o, w, h);
+            std::printf("text %s %.0f %.0f %.0f %.0f %s|%s\n", moment.c_str(), r.x, r.y, r.w, r.h,
+                        o.parent() ? o.parent()->name().c_str() : "", t->text.c_str());
+        }
+        if (auto* img = o.getComponent<eng::UiImage>(); img && img->color.a > 0) {
+            eng::Rect r = eng::ResolveUiRect(o, w, h);
+            std::printf("image %s %.0f %.0f %.0f %.0f %s\n", moment.c_str(), r.x, r.y, r.w, r.h,
+                        o.name().c_str());
+        }
+        auto* sr = o.getComponent<eng::SpriteRenderer>();
+        if (cam && sr && sr->sprite && sr->sprite->path == "General/hint_arrow") {
+            eng::Vec3 s = engine_.worldToScreenPoint(*cam, o.position());
+            std::printf("arrow %s %.1f %.1f\n", moment.c_str(), s.x, s.y);
+        }
+        if (!cam || !sr || !sr->sprite || o.name() != "Card" || !o.parent() ||
+            o.parent()->name() != "Cards")
+            return;
+        eng::Vec3 s = engine_.worldToScreenPoint(*cam, o.position());
+        if (s.z > 0)
+            std::printf("face %s %.1f %.1f %s\n", moment.c_str(), s.x, s.y,
+                        sr->sprite->file.c_str());
+    });
+    std::fflush(stdout);
+}
+
 void GameDriver::printHook() {
     int tiles = tilesLeft();
     if (tiles != lastTiles_ && boardReady()) {
@@ -134,7 +166,7 @@ void GameDriver::beforeFrame(float dt) {
 
     switch (step_) {
         case Step::Menu:
-            if (scene_ == "Menu" && inScene_ > 1.5f && opt_.mode >= 0 &&
+            if (scene_ == "Menu" && inScene_ > 2.0f && opt_.mode >= 0 &&
                 pressButton("OnButtonPlay", opt_.mode)) {
                 step_ = Step::WaitBoard;
                 wait_ = 0.5f;

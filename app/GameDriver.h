@@ -35,6 +35,8 @@ class GameDriver {
     std::set<std::string> takeMoments();
     // Whether the board in play is dealt, idle and ready for a tap.
     bool boardReady() const;
+    // Test hook: where the tile faces and the text labels are on screen at a moment.
+    void printLayout(const std::string& moment) const;
     MakeCube* board() const;
     PlayScript* play() const;
 

@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
             auto it = shotsLeft.find(m);
             if (it == shotsLeft.end()) continue;
             if (!renderer.screenshot(it->second, w, h)) status = 1;
+            if (opt.testHook) driver.printLayout(m);
             std::printf("shot %s %s %d %d\n", m.c_str(), it->second.c_str(), w, h);
             std::fflush(stdout);
             shotsLeft.erase(it);
