@@ -4,6 +4,7 @@
 # Usage: run.sh SOURCE_DIR WEB_BUILD_DIR OUT CHROMIUM
 set -euo pipefail
 src=$1 web=$2 out=$3 chromium=$4
+mkdir -p "$out"
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ ! -f "$web/CMakeCache.txt" ]; then
