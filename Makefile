@@ -1,6 +1,9 @@
 # The two commands of the README: `make play` and `make test`. Each installs what it needs.
 BUILD      ?= build
 BUILD_SAN  ?= build-san
+BUILD_WEB  ?= build-web
+HOST       := 127.0.0.1
+PORT       := 8080
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
@@ -56,8 +59,17 @@ fuzz:
 	@tools/ensure-deps.sh core fuzz
 	tools/fuzz/run.sh -b build-fuzz -t $(FUZZ_SECONDS)
 
+# The game in a browser: built with emscripten into $(BUILD_WEB)/site and served there.
+# HOST=0.0.0.0 serves it to phones on the same network.
+web:
+	@tools/ensure-deps.sh core web
+	@if [ ! -f $(BUILD_WEB)/CMakeCache.txt ]; then \
+	  emcmake cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF $(CMAKE_ARGS) >/dev/null; fi
+	@cmake --build $(BUILD_WEB) -j$(JOBS)
+	@node web/serve.mjs $(BUILD_WEB)/site --host $(HOST) --port $(PORT)
+
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_WEB)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

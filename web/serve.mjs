@@ -97,8 +97,8 @@ function option(name, fallback) {
 
 if (import.meta.url === `file://${process.argv[1]}`) {
   const root = process.argv[2] || '.';
-  const host = option('--host', process.env.HOST || '127.0.0.1');
-  const port = Number(option('--port', process.env.PORT || '8080'));
+  const host = option('--host', '127.0.0.1');
+  const port = Number(option('--port', '8080'));
   startServer(root, host, port).then((server) => {
     const address = server.address();
     console.log(`Serving ${path.resolve(root)} on http://${address.address}:${address.port}/`);
