@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr eng::Color kCaption{0.85f, 0.92f, 0.80f, 1};
-constexpr eng::Color kValue{1, 0.98f, 0.9f, 1};
+constexpr eng::Color kCaption{0.58f, 0.42f, 0.26f, 1};  // on the cream panel
+constexpr eng::Color kValue{0.30f, 0.18f, 0.08f, 1};
 constexpr float kTop = 20;  // first row, reference pixels from the top
 
 eng::GameObject* IconButton(eng::Engine& e, eng::GameObject* canvas, const std::string& name,
