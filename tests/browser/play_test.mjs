@@ -285,9 +285,26 @@ async function main() {
     await page.screenshot({path: path.join(out, 'menu.png')});
     check(logs.some((l) => l === 'Lang = English'), 'the browser language reached the menu');
 
+    // Escape in the menu would quit the app; a page stays on the menu instead.
+    await page.keyboard.press('Escape');
+    await sleep(300);
+    check((await state(page)).scene === 'Menu' && logs.includes('Quit ignored in the browser'),
+      'Escape in the menu leaves the menu on screen');
+
+    // Which voices sound, sampled through the game (emscripten's OpenAL keeps them in AL).
+    await page.evaluate(() => {
+      window.twinpathVoices = 0;
+      setInterval(() => {
+        const ctx = typeof AL !== 'undefined' && AL.currentCtx;
+        if (ctx && Object.values(ctx.sources).some((src) => src.state === 0x1012)) ++window.twinpathVoices;
+      }, 20);
+    });
+
     // Easy game, board by board, by touch.
     await tapButton(page, 'OnButtonPlay', 0);
     await until(page, () => Module.twinpathState().scene === 'MainGame', null, 'the play scene');
+    const audio = await page.evaluate(() => (AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'));
+    check(audio === 'running', `sound runs after the first tap (${audio})`);
     await closeInterstitial(page);
     const l0 = await labels(page);
     check(l0['MenuPanel/Canvas/TextLevel'] === 'Easy', `level label says Easy (${l0['MenuPanel/Canvas/TextLevel']})`);
@@ -310,6 +327,7 @@ async function main() {
     check(/^\d\d+:\d\d$/.test(clock) && clock !== '00:00', `the clock counted the game (${clock})`);
     const prefs = await storedPrefs(page);
     check(/RecordAllCount/.test(prefs) && /RecordCount0_0/.test(prefs), 'the finished game is in browser storage');
+    check(await page.evaluate(() => window.twinpathVoices) > 0, 'sounds played during the game');
 
     // Reload: the record is still there and the game reads it.
     await openPage(page, url);
@@ -318,11 +336,33 @@ async function main() {
       'the record survives a reload');
     check(logs.filter((l) => l.startsWith('Prefs store damaged')).length === 0, 'the stored prefs read back whole');
 
+    // Storage that refuses writes: one log line, and the game goes on.
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    });
+    await tapButton(page, 'OnButtonPlay', 0);
+    await until(page, () => Module.twinpathState().scene === 'MainGame', null, 'the play scene again');
+    await closeInterstitial(page);
+    await sleep(3500);  // the hint and sound buttons wait out their start-up lock
+    await tapButton(page, 'OnButtonSound', false);
+    await sleep(300);
+    await tapButton(page, 'OnButtonHome');
+    await until(page, () => Module.twinpathState().scene === 'Menu', null, 'the menu after Home');
+    const refusals = logs.filter((l) => l === 'Prefs not saved: browser storage is full or refused');
+    check(refusals.length === 1, `a refused write is one log line (${refusals.length})`);
+
     // Offline: the service worker's copy starts the game without a network.
     await context.setOffline(true);
     await openPage(page, url);
     check((await state(page)).scene === 'Menu', 'the game starts offline');
     await context.setOffline(false);
+    check(prefsValue(await storedPrefs(page), 'RecordAllCount') === prefsValue(prefs, 'RecordAllCount'),
+      'the refused write left the stored records as they were');
+
+    // A damaged store reads as empty: the game starts, with one log line.
+    await page.evaluate(() => localStorage.setItem('twinpath.prefs', 'not a store'));
+    await openPage(page, url);
+    check(logs.includes('Prefs store damaged, starting empty'), 'a damaged store is logged and read as empty');
     await context.close();
   } finally {
     await browser.close();
