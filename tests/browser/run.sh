@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ ! -f "$web/CMakeCache.txt" ]; then
   emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF >/dev/null
 fi
-cmake --build "$web" -j"$(nproc)" >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
+cmake --build "$web" --target twinpath_web -j"$(nproc)" >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
 
 npm_dir="$out/npm"
 mkdir -p "$npm_dir"
