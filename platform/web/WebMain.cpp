@@ -119,8 +119,9 @@ bool WebApp::start() {
     engine_.system().language = BrowserLanguage();
     engine_.system().date = Today();
     EmscriptenVisibilityChangeEvent visibility{};
-    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
-        hidden_ = visibility.hidden;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
+        visibility.hidden)
+        setHidden(true);  // opened in a background tab: wait until it is looked at
     fitCanvas();
     input_.install();
     RegisterEverything(engine_);

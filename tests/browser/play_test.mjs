@@ -66,8 +66,13 @@ async function liveTiles(page, pickableOnly = true) {
     });
 }
 
+let tileTaps = 0;
 async function tap(page, x, y) {
   await page.touchscreen.tap(x, y);
+}
+async function tapTile(page, tile) {
+  ++tileTaps;
+  await tap(page, tile.x, tile.y);
 }
 
 async function tapButton(page, operation, argument) {
@@ -175,9 +180,9 @@ async function clearBoard(page, board, onFirstPair) {
       continue;
     }
     const [a, b] = pairs[0];
-    await tap(page, a.x, a.y);
+    await tapTile(page, a);
     await sleep(160);
-    await tap(page, b.x, b.y);
+    await tapTile(page, b);
     let gone = false;
     for (let i = 0; i < 20 && !gone; ++i) {
       await sleep(50);
@@ -318,6 +323,10 @@ async function main() {
       const pairs = await clearBoard(page, board, shot);
       console.log(`board ${board}: ${pairs} pairs cleared`);
     }
+    // One touch is one press: the board never hears of more selections than there were taps.
+    const selections = logs.filter((l) => l.startsWith('SeledObject ')).length;
+    check(selections <= tileTaps && selections >= tileTaps * 0.9,
+      `each tap on a tile is one selection (${selections} for ${tileTaps} taps)`);
     await until(page, () => Object.keys(Module.twinpathLabels()).some((k) => k.startsWith('FinalPanel')), null,
       'the final panel', 20000);
     await sleep(800);
