@@ -34,6 +34,8 @@ struct Totals {
         boards += s.boards;
         redeals += s.autoRedeals;
         frames += s.frames;
+        if (games % 1000 == 0)
+            std::cerr << "[ soak ] " << games << " games, " << problemCount << " problems so far\n";
         const std::string where = "thread " + std::to_string(thread) + ", game " +
                                   std::to_string(game) + (s.mode ? " (hard)" : " (easy)") + ": ";
         std::vector<std::string> lines = s.violations;
