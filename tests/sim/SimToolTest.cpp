@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "board/MakeCube.h"
+#include "play/PlayScript.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimReport.h"
 #include "tools/sim/SimSession.h"
@@ -96,6 +99,55 @@ TEST(SimSession, TheSameSeedPlaysTheSameGame) {
         EXPECT_EQ(a.taps, b.taps);
         EXPECT_NE(a.frames, c.frames) << "another seed, another game";
     }
+}
+
+// A board left with two tiles that cannot meet: the session counts the dead end, leaves the game
+// by the top panel's Home and is back in the menu.
+TEST(SimSession, ADeadEndIsCountedAndLeftByHome) {
+    sim::SessionOptions o;
+    sim::Session s(o);
+    std::string failure;
+    ASSERT_TRUE(s.startGame(0, failure)) << failure;
+    for (int i = 0; i < 60 * 60 && s.player().pairsRemoved() < 1; ++i) {
+        s.player().beforeFrame();
+        s.step();
+    }
+    MakeCube* board = s.engine().findBehaviour<MakeCube>();
+    ASSERT_TRUE(board && s.player().pairsRemoved() >= 1);
+
+    // Two tiles of one face, not side by side; every other tile cell emptied.
+    auto& idx = MakeCube::childCubeObjIdx;
+    auto& type = MakeCube::childCubeObjType;
+    std::vector<std::pair<int, int>> tiles;
+    for (int x = 0; x < MakeCube::GridSide; ++x)
+        for (int y = 0; y < MakeCube::GridSide; ++y)
+            if (MakeCube::IsTileCell(x, y)) tiles.push_back({x, y});
+    std::pair<int, int> a{-1, -1}, b{-1, -1};
+    for (auto& p : tiles)
+        for (auto& q : tiles)
+            if (a.first < 0 && p < q && type[p.first][p.second] == type[q.first][q.second] &&
+                std::abs(p.first - q.first) + std::abs(p.second - q.second) > 1) {
+                a = p;
+                b = q;
+            }
+    ASSERT_GE(a.first, 0);
+    for (auto& p : tiles)
+        if (p != a && p != b) idx[p.first][p.second] = -1;
+    // Walled in by obstacles on every side.
+    for (auto c : {a, b})
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int x = c.first + dx, y = c.second + dy;
+            if (x >= 0 && y >= 0 && !MakeCube::IsTileCell(x, y)) idx[x][y] = 1100 + 100 * x + y;
+        }
+    PlayScript::CardAmount = 2;
+    board->StartCheckEnPairAmountTime = 0.01f;
+
+    const sim::GameStats g = s.playStartedGame(0);
+    EXPECT_EQ(g.deadEnds, 1);
+    EXPECT_EQ(g.autoRedeals, 1);
+    EXPECT_FALSE(g.finished);
+    EXPECT_EQ(g.failure, "");
+    EXPECT_EQ(s.engine().sceneName(), "Menu");
 }
 
 // The program itself: JSON lines in game order, the same ones with one job or several.

@@ -141,10 +141,19 @@ bool Session::startGame(int mode, std::string& failure) {
 }
 
 GameStats Session::playGame(int mode) {
+    std::string failure;
+    if (!startGame(mode, failure)) {
+        GameStats stats;
+        stats.mode = mode;
+        stats.failure = failure;
+        return stats;
+    }
+    return playStartedGame(mode);
+}
+
+GameStats Session::playStartedGame(int mode) {
     GameStats stats;
     stats.mode = mode;
-    if (!startGame(mode, stats.failure)) return stats;
-
     current_ = &stats;
     const int pairsBefore = player_->pairsRemoved(), tapsBefore = player_->tapsSent();
     const int maxFrames = static_cast<int>(opt_.maxGameSeconds * opt_.fps);

@@ -59,6 +59,9 @@ class Session {
     GameStats playGame(int mode);
     // From wherever the app is: to the menu and into a new game of `mode` by its button.
     bool startGame(int mode, std::string& failure);
+    // The game of `mode` now on the play screen, from where it stands to its end and back to
+    // the menu.
+    GameStats playStartedGame(int mode);
 
     // Broken rules seen since the last call (board rules and objects left over at the menu).
     std::vector<std::string> takeViolations();
