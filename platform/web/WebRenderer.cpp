@@ -15,7 +15,9 @@ std::unique_ptr<WebRenderer> WebRenderer::Create(const char* canvas, const std::
     attrs.alpha = EM_FALSE;  // the page never shows through the game
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
-    attrs.antialias = EM_TRUE;
+    // Edges need smoothing on coarse screens only; on dense ones (two or more device pixels a
+    // CSS pixel) multisampling costs fill rate for no visible gain.
+    attrs.antialias = emscripten_get_device_pixel_ratio() < 1.5 ? EM_TRUE : EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_LOW_POWER;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attrs);
