@@ -129,7 +129,11 @@ void GameDriver::printHook() {
         std::printf("tiles %d\n", tiles);
         lastTiles_ = tiles;
     }
-    if (!boardReady()) return;
+    // Finding the removable pairs walks the whole board: do it when the board changed, and now
+    // and then in case the camera moved.
+    if (!boardReady() || (tiles == pairTiles_ && ++sincePairs_ < 30)) return;
+    pairTiles_ = tiles;
+    sincePairs_ = 0;
     auto pairs = autoplay::RemovablePairs();
     if (pairs.empty()) return;
     auto a = cellPoint(pairs[0].a.x, pairs[0].a.y), b = cellPoint(pairs[0].b.x, pairs[0].b.y);
@@ -202,7 +206,7 @@ void GameDriver::beforeFrame(float dt) {
         case Step::Second:
             if (!HoldsTile(ax_, ay_)) reach("line");
             step_ = hintDone_ ? (opt_.playToEnd ? Step::Playing : Step::Done) : Step::AfterPair;
-            wait_ = hintDone_ ? 0.3f : 1.2f;
+            wait_ = hintDone_ ? 0.05f : 1.2f;
             return;
         case Step::AfterPair:
             if (boardReady() && pressButton("OnHint", std::nullopt)) {
@@ -230,7 +234,7 @@ void GameDriver::beforeFrame(float dt) {
             by_ = pairs[0].b.y;
             if (tapCell(ax_, ay_)) {
                 step_ = Step::First;
-                wait_ = 0.15f;
+                wait_ = 0.15f;  // taps closer than the pick lock (0.1 s) would be ignored
             }
             return;
         }

@@ -58,6 +58,8 @@ class GameDriver {
     int ax_ = 0, ay_ = 0, bx_ = 0, by_ = 0;
     bool hintDone_ = false;
     int lastTiles_ = -1;
+    int pairTiles_ = -1;
+    int sincePairs_ = 0;
     std::string lastPairLine_;
     std::set<std::string> reached_, pending_;
 };

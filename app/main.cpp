@@ -156,11 +156,17 @@ int main(int argc, char** argv) {
         engine.frame(dt);
         if (engine.quitRequested()) break;
         int w = window.framebufferWidth(), h = window.framebufferHeight();
-        renderer.draw(engine, w, h);
-        auto t1 = std::chrono::steady_clock::now();
-
         std::set<std::string> moments = driver.takeMoments();
         moments.insert("f" + std::to_string(frames + 1));  // frame numbers count as moments too
+        bool wanted = std::any_of(moments.begin(), moments.end(),
+                                  [&](const std::string& m) { return shotsLeft.count(m) != 0; });
+        // Unpaced runs (tests) draw only every eighth frame unless a picture is due: the game
+        // itself runs every frame either way.
+        bool drawn = !opt.fast || wanted || measuring || frames % 8 == 0 ||
+                     (opt.frames > 0 && frames + 1 >= opt.frames);
+        if (drawn) renderer.draw(engine, w, h);
+        auto t1 = std::chrono::steady_clock::now();
+
         for (const std::string& m : moments) {
             if (m == "play" && opt.measure) measuring = true;
             auto it = shotsLeft.find(m);
@@ -183,7 +189,7 @@ int main(int argc, char** argv) {
         bool lastFrame = opt.frames > 0 && frames >= opt.frames;
         if (lastFrame && !opt.screenshot.empty() && !renderer.screenshot(opt.screenshot, w, h))
             status = 1;
-        window.swap();
+        if (drawn) window.swap();
         if (lastFrame) break;
         if (opt.exitAfterShots && !opt.shots.empty() && shotsLeft.empty()) break;
         if (!opt.fast) {
