@@ -23,6 +23,8 @@ test: build
 	@if [ -f tests/screens/CMakeLists.txt ]; then tools/ensure-deps.sh screens; fi
 	@if [ -f tests/browser/CMakeLists.txt ]; then tools/ensure-deps.sh web; fi
 	@if [ -f tests/fuzz/CMakeLists.txt ]; then tools/ensure-deps.sh fuzz; fi
+	@# Tests whose tools were only just installed are registered (and built) by configuring again.
+	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null && cmake --build $(BUILD) -j$(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 900
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
