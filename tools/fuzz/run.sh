@@ -3,7 +3,7 @@
 #
 #   tools/fuzz/run.sh [-b BUILD_DIR] [-t SECONDS | -r RUNS] [--build-only] [TARGET...]
 #
-# TARGET is PrefsFile, AdSettings, LevelMap or TileName (all when none is given). Each target
+# TARGET is PrefsFile, AdSettings, LevelMap, TileName or Wav (all when none is given). Each target
 # runs for SECONDS (default 60) or for RUNS inputs; new inputs it finds go to BUILD_DIR/corpus,
 # crashing inputs to BUILD_DIR/artifacts. The committed seeds stay as they are.
 set -eu
@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
         *) targets="$targets $1"; shift ;;
     esac
 done
-[ -n "$targets" ] || targets="PrefsFile AdSettings LevelMap TileName"
+[ -n "$targets" ] || targets="PrefsFile AdSettings LevelMap TileName Wav"
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "fuzz: clang++ is not installed (Debian package clang)" >&2
