@@ -1,7 +1,7 @@
 // Whole games of both modes, one after another on long-lived apps (one per thread), with the
 // board's rules checked after every frame and the objects counted at every visit to the menu.
 // TP_SOAK_GAMES sets the number of games, easy and hard in turn (a short run by default),
-// TP_SOAK_JOBS the threads.
+// TP_SOAK_JOBS the threads, TP_SOAK_SEED the seed of the first thread's app.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,12 +52,13 @@ TEST(Soak, WholeGamesKeepTheBoardRulesAndLeaveNothingBehind) {
     const int jobs = std::min(
         total, EnvInt("TP_SOAK_JOBS",
                       static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
+    const int seed = EnvInt("TP_SOAK_SEED", 9000);
     Totals t;
     std::atomic<int> next{0};
     std::vector<int> menuVisits(static_cast<size_t>(jobs)), played(static_cast<size_t>(jobs));
     auto worker = [&](int j) {
         sim::SessionOptions o;
-        o.seed = 9000 + static_cast<uint64_t>(j);
+        o.seed = static_cast<uint64_t>(seed + j);
         o.checkInvariants = true;
         o.recordAllCount = 0;  // a new device: the first easy game has the introductory maps
         sim::Session session(o);
