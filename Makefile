@@ -43,17 +43,20 @@ bench: build
 
 # The long runs, built with AddressSanitizer and UndefinedBehaviorSanitizer (optimised, in a
 # folder of their own): SOAK_GAMES whole games, easy and hard in turn, with the board's rules
-# checked after every frame, and MONKEY_FRAMES frames of random presses across every scene.
+# checked after every frame, MONKEY_FRAMES frames of random presses across every scene, and
+# KILL_ROUNDS kills of a writer of records.
 BUILD_SOAK    ?= build-soak
 SOAK_GAMES    ?= 10000
 MONKEY_FRAMES ?= 1000000
+KILL_ROUNDS   ?= 2000
 soak: deps
 	@cmake -S . -B $(BUILD_SOAK) -DTP_SANITIZE=ON -DTP_BENCH=OFF -DTP_DESKTOP=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(BUILD_SOAK) -j$(JOBS) --target tests_soak tests_monkey
+	@cmake --build $(BUILD_SOAK) -j$(JOBS) --target tests_soak tests_monkey tests_crash
 	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  TP_SOAK_GAMES=$(SOAK_GAMES) $(BUILD_SOAK)/tests/soak/tests_soak
 	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  TP_MONKEY_FRAMES=$(MONKEY_FRAMES) $(BUILD_SOAK)/tests/monkey/tests_monkey
+	TP_KILL_ROUNDS=$(KILL_ROUNDS) $(BUILD_SOAK)/tests/crash/tests_crash
 
 # The fuzz targets (clang's libFuzzer) for longer than the short runs of `make test`.
 FUZZ_SECONDS ?= 120
