@@ -28,11 +28,16 @@ TEST(Menu, HelpPictureFollowsTheLanguage) {
     struct Case {
         const char* system;
         const char* sprite;
-    } cases[] = {{"ChineseSimplified", "Menu/help_zh"}, {"ChineseTraditional", "Menu/help_zh"},
-                 {"Chinese", "Menu/help_zh"},           {"English", "Menu/help_en"},
-                 {"Japanese", "Menu/help_en"},          {"Unknown", "Menu/help_en"}};
+        const char* log;
+    } cases[] = {{"ChineseSimplified", "Menu/help_zh", "Lang = Chinese"},
+                 {"ChineseTraditional", "Menu/help_zh", "Lang = Chinese"},
+                 {"Chinese", "Menu/help_zh", "Lang = Chinese"},
+                 {"English", "Menu/help_en", "Lang = English"},
+                 {"Japanese", "Menu/help_en", "Lang = Japanese"},
+                 {"Unknown", "Menu/help_en", "Lang = Unknown"}};
     for (auto& c : cases) {
         auto g = AtMenu(c.system);
+        EXPECT_TRUE(g->app().logged(c.log)) << c.system;
         eng::GameObject* help = Help(*g);
         ASSERT_NE(help, nullptr);
         EXPECT_FALSE(help->activeSelf());

@@ -92,6 +92,45 @@ TEST(PlayFlow, ClockStaysAtZeroUntilTheFirstBoardIsReady) {
     EXPECT_EQ(s.label("MenuPanel/Canvas/TextPair"), "5");
 }
 
+TEST(PlayFlow, ClockPastSixThousandSecondsStandsStillBetweenBoards) {
+    // Below 6000 s the clock is real elapsed time and runs on through the move to the next
+    // board; from 6000 s on only the frame update adds to it, and only while a board is in play.
+    struct Case {
+        float clearAfter;
+        bool standsStill;
+    } cases[] = {{4.0f, false}, {6010.0f, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.clearAfter);
+        SceneOptions o;
+        o.clearAfter = c.clearAfter;
+        PlayScene s(o);
+        float dt = s.app().frameTime();
+        ASSERT_TRUE(s.runToPlay());
+        s.app().setFrameTime(c.clearAfter > 100 ? 2.0f : dt);  // the long wait in big frames
+        ASSERT_TRUE(s.app().runUntil([&] { return s.play().gameOverType() == 100; }, 5000));
+        s.app().setFrameTime(dt);
+        float atClear = s.play().currentRunTime();
+        std::string label = s.label("MenuPanel/Canvas/TextTime");
+        if (c.standsStill) {
+            EXPECT_EQ(label.substr(0, 4), "100:");
+        }
+        s.app().stepSeconds(1.0f);  // still waiting to move on
+        ASSERT_EQ(s.play().gameOverType(), 100);
+        if (c.standsStill) {
+            EXPECT_EQ(s.play().currentRunTime(), atClear);
+            EXPECT_EQ(s.label("MenuPanel/Canvas/TextTime"), label);
+        } else {
+            EXPECT_NEAR(s.play().currentRunTime() - atClear, 1.0f, 2 * dt);
+        }
+        ASSERT_TRUE(s.app().runUntil([&] { return s.play().gameOverType() == 0; }, 500));
+        float resumed = s.play().currentRunTime();
+        s.app().stepSeconds(2.0f);
+        EXPECT_NEAR(s.play().currentRunTime() - resumed, 2.0f, 2 * dt);
+        EXPECT_EQ(s.label("MenuPanel/Canvas/TextTime"),
+                  PlayScript::FormatClock(s.play().currentRunTime()));
+    }
+}
+
 TEST(PlayFlow, BoardsFollowEachOtherAndTheFinalPanelOpens) {
     for (int mode : {0, 1}) {
         SceneOptions o;
