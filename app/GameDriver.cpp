@@ -148,6 +148,11 @@ void GameDriver::printHook() {
     std::fflush(stdout);
 }
 
+GameDriver::Step GameDriver::searchStep() const {
+    if (!hintDone_) return Step::WaitBoard;
+    return opt_.playToEnd ? Step::Playing : Step::Done;
+}
+
 void GameDriver::beforeFrame(float dt) {
     if (engine_.sceneName() != scene_) {
         scene_ = engine_.sceneName();
@@ -192,8 +197,14 @@ void GameDriver::beforeFrame(float dt) {
             return;
         }
         case Step::First:
+            // A tap the game did not take (the pick lock, a camera still on its way) leaves no
+            // selection, and a partner gone meanwhile cannot be tapped: look for a pair again.
+            if (!b || b->SeledCount != 1 || !HoldsTile(bx_, by_)) {
+                step_ = searchStep();
+                return;
+            }
             // The selection is shown for one frame before the partner is tapped.
-            if (b && b->SeledCount == 1 && !reached_.count("selected")) {
+            if (!reached_.count("selected")) {
                 reach("selected");
                 wait_ = 0.05f;
                 return;
@@ -204,9 +215,13 @@ void GameDriver::beforeFrame(float dt) {
             }
             return;
         case Step::Second:
-            if (!HoldsTile(ax_, ay_)) reach("line");
-            step_ = hintDone_ ? (opt_.playToEnd ? Step::Playing : Step::Done) : Step::AfterPair;
-            wait_ = hintDone_ ? 0.05f : 1.2f;
+            if (HoldsTile(ax_, ay_)) {  // the pair is still there: the second tap was not taken
+                step_ = searchStep();
+                return;
+            }
+            reach("line");
+            step_ = hintDone_ ? searchStep() : Step::AfterPair;
+            wait_ = hintDone_ ? 0.15f : 1.2f;  // taps closer than the pick lock would be lost
             return;
         case Step::AfterPair:
             if (boardReady() && pressButton("OnHint", std::nullopt)) {

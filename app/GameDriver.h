@@ -43,6 +43,8 @@ class GameDriver {
   private:
     enum class Step { Menu, WaitBoard, First, Second, AfterPair, Hint, Playing, Done };
     void reach(const std::string& moment);
+    // Where to go when a pair has to be looked for again.
+    Step searchStep() const;
     bool pressButton(const std::string& operation, std::optional<int> argument);
     bool tapCell(int x, int y);
     std::optional<eng::Vec2> cellPoint(int x, int y) const;

@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
     bool measuring = false;
     const double frameSeconds = 1.0 / 60.0;
     double last = desk::GlfwWindow::now();
+    constexpr double kKeepAliveSeconds = 0.25;
+    double lastDrawn = -kKeepAliveSeconds;
     int frames = 0;
     int status = 0;
     while (true) {
@@ -160,10 +162,12 @@ int main(int argc, char** argv) {
         moments.insert("f" + std::to_string(frames + 1));  // frame numbers count as moments too
         bool wanted = std::any_of(moments.begin(), moments.end(),
                                   [&](const std::string& m) { return shotsLeft.count(m) != 0; });
-        // Unpaced runs (tests) draw only every eighth frame unless a picture is due: the game
-        // itself runs every frame either way.
-        bool drawn = !opt.fast || wanted || measuring || frames % 8 == 0 ||
+        // Unpaced runs (tests) draw a frame only when a picture is due, and a few times a second
+        // so the window keeps showing the game: the game itself runs every frame either way.
+        bool keepAlive = now - lastDrawn >= kKeepAliveSeconds;
+        bool drawn = !opt.fast || wanted || measuring || keepAlive ||
                      (opt.frames > 0 && frames + 1 >= opt.frames);
+        if (drawn) lastDrawn = now;
         if (drawn) renderer.draw(engine, w, h);
         auto t1 = std::chrono::steady_clock::now();
 

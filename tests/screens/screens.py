@@ -76,15 +76,13 @@ def check_layout(mode, size):
     w, h = (int(v) for v in size.split("x"))
     tmp = tempfile.mkdtemp(prefix="screens-")
     name = f"{mode}_{w}x{h}"
-    # Playing a hard game to its end takes minutes under the software rasteriser: the final panel
-    # is checked on the easy game.
-    moments = ("menu", "play", "selected", "line", "hint") + (("final",) if mode == "easy" else ())
+    moments = ("menu", "play", "selected", "line", "hint", "final")
     shots = {m: os.path.join(OUT, f"{name}_{m}.png") for m in moments}
     cmd = [APP, "--width", str(w), "--height", str(h), "--fixed-dt", "--fast", "--quiet", "--seed", "5",
            "--play", mode, "--test-hook", "--exit-after-shots"]
     for m, f in shots.items():
         cmd += ["--shot", f"{m}={f}"]
-    r = subprocess.run(cmd, capture_output=True, text=True, env=env_for(tmp), timeout=600)
+    r = subprocess.run(cmd, capture_output=True, text=True, env=env_for(tmp), timeout=240)
     if r.returncode != 0:
         fail(f"program exit {r.returncode}\n{r.stdout[-2000:]}\n{r.stderr[-2000:]}")
     faces, texts, images, arrows = parse_hook(r.stdout)
@@ -147,9 +145,6 @@ def check_layout(mode, size):
             fail(f"hint: no arrow drawn at ({x:.0f}, {y:.0f}): {patch[0]} against {arrow}")
 
     # Final panel: the game time label and its buttons lie inside the window.
-    if "final" not in shots:
-        print("ok", name)
-        return
     final = texts.get("final", [])
     times = [r for r, t in final if re.search(r"\|\d\d:\d\d$", t)]
     if not times or not all(inside(r, w, h) for r in times):
