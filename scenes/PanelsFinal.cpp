@@ -17,17 +17,18 @@ void BuildFinalPanel(eng::Engine& e, eng::GameObject* play) {
         ui::Rect(e, "FinalTitle", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -400}, {400, -260}),
         "Clear!", 110, kTitle);
     ui::Text(
-        ui::Rect(e, "FinalCaption", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -200}, {400, -120}),
+        ui::Rect(e, "FinalCaption", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -230}, {400, -150}),
         "Time", 56, kDark);
-    ui::Text(ui::Rect(e, "FinalText", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -110}, {400, 40}),
+    ui::Text(ui::Rect(e, "FinalText", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -140}, {400, 10}),
              "", 120, kDark);
+    // The buttons stay clear of the stars at the frame's foot (from 280 below its centre down).
     eng::GameObject* again =
-        ui::Rect(e, "PbAgain", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-360, 180}, {-40, 320});
+        ui::Rect(e, "PbAgain", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-360, 60}, {-40, 200});
     ui::Image(e, again, "Sprite/Mahjong/MainMenu/done_again");
     ui::Button(again, play, "OnButtonAgain");
     ui::Text(ui::Rect(e, "Text", again, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Again", 60, kDark);
     eng::GameObject* home =
-        ui::Rect(e, "PbHome", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 180}, {360, 320});
+        ui::Rect(e, "PbHome", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 60}, {360, 200});
     ui::Image(e, home, "Sprite/Mahjong/MainMenu/done_home");
     ui::Button(home, play, "OnButtonHome");
     ui::Text(ui::Rect(e, "Text", home, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Home", 60, kDark);

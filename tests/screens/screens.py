@@ -152,7 +152,35 @@ def check_layout(mode, size):
     for caption in ("Again", "Home"):
         if not any(t.endswith("|" + caption) and inside(r, w, h) for r, t in final):
             fail(f"final: {caption} missing or outside")
+    # The stars on the frame's foot are not hidden under the panel's buttons or labels.
+    frames = [r for r, n in images.get("final", []) if n == "FrameImage"]
+    if not frames:
+        fail("final: no frame image")
+    stars = star_box(os.path.join(ASSETS, "Sprite/Mahjong/MainMenu/done_clear.png"), frames[0])
+    on_panel = [(r, t) for r, t in final if r[1] >= frames[0][1]]
+    on_panel += [(r, n) for r, n in images.get("final", []) if n in ("PbAgain", "PbHome")]
+    for r, what in on_panel:
+        if overlap(r, stars):
+            fail(f"final: {what} at {r} covers the stars at {stars}")
     print("ok", name)
+
+
+def star_box(path, frame):
+    """Screen rectangle around the gold stars in the lower half of the final panel's frame."""
+    im = np.asarray(Image.open(path).convert("RGBA")).astype(np.int32)
+    ih, iw = im.shape[:2]
+    gold = (np.abs(im[:, :, :3] - np.array([255, 196, 48])).sum(axis=2) < 40) & (im[:, :, 3] > 200)
+    gold[:ih // 2] = False
+    ys, xs = np.nonzero(gold)
+    if len(xs) == 0:
+        fail("final: no stars in the frame picture")
+    fx, fy, fw, fh = frame
+    return (fx + xs.min() * fw / iw, fy + ys.min() * fh / ih,
+            (xs.max() - xs.min() + 1) * fw / iw, (ys.max() - ys.min() + 1) * fh / ih)
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
 def rgb_mean(path):
