@@ -52,6 +52,68 @@ TEST(Line, NeighboursDrawOneSegmentBetweenTheTiles) {
     EXPECT_NEAR(d.v0.y, 0.03f, 1e-6f);
 }
 
+// A removed pair: tiles laid out on their cells, the two effects and the line at their offsets.
+TEST(Line, RemovedPairPlacesTilesEffectsAndLineOnTheirCells) {
+    int straight = 0, cornered = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        BoardScene s({.seed = seed});
+        s.startStage(1);
+        ASSERT_TRUE(s.waitIdle());
+        MakeCube& b = s.board();
+        const eng::Vec3 F = MakeCube::FrameDefPos[1];
+        for (int y = 1; y < MakeCube::DefMaxY; ++y)
+            for (int x = 1; x < MakeCube::DefMaxX; ++x)
+                if (MakeCube::IsTileCell(x, y)) {
+                    eng::Vec3 p = b.childCubeObj[MakeCube::childCubeObjIdx[x][y]]->position();
+                    ASSERT_NEAR(p.x, b.CaleLocPointX(x) + F.x, 1e-5f);
+                    ASSERT_NEAR(p.y, F.y, 1e-5f);
+                    ASSERT_NEAR(p.z, b.CaleLocPointY(y) + F.z - 0.07f, 1e-5f);
+                }
+
+        const int x0 = b.enPairHitX1, y0 = b.enPairHitY1, x1 = b.enPairHitX2, y1 = b.enPairHitY2;
+        s.tap(x0, y0);
+        s.tap(x1, y1);
+        ASSERT_EQ(MakeCube::childCubeObjIdx[x0][y0], -1);
+        // Board-plane point of a cell, 0.1 nearer in z as the line and the effects use it.
+        auto cell = [&](int x, int y) {
+            return eng::Vec3{b.CaleLocPointX(x) + F.x, F.y, b.CaleLocPointY(y) + F.z - 0.1f};
+        };
+        const eng::Vec3 a = cell(x0, y0), c = cell(x1, y1);
+        const eng::Vec3 rise{0, 0.5f * b.MasterStepZ, 0};
+        ASSERT_TRUE(b.SeledExp && b.SeledExp1);
+        EXPECT_NEAR(Distance(b.SeledExp->position(), a + rise), 0, 1e-5f);
+        EXPECT_NEAR(Distance(b.SeledExp1->position(), c + rise), 0, 1e-5f);
+
+        const DrawLineProc& d = s.line();
+        const eng::Vec3 up{0, 0.03f, 0};
+        EXPECT_NEAR(Distance(d.v0, a + up), 0, 1e-5f);
+        EXPECT_NEAR(Distance(d.v3, c + up), 0, 1e-5f);
+        EXPECT_FLOAT_EQ(d.DrawLineTime0, 0.4f);
+        if (b.TrackPosCount == 0) {  // neighbours
+            ++straight;
+            EXPECT_EQ(d.v1, d.v0);
+            EXPECT_EQ(d.v2, d.v3);
+            continue;
+        }
+        ++cornered;
+        // The corners are cell points of the search area (a side frame column pulls x).
+        auto onCell = [&](eng::Vec3 p) {
+            const float pull = 0.3f * b.MasterStepX;
+            for (int y = 0; y <= MakeCube::DefMaxY; ++y)
+                for (int x = 0; x <= MakeCube::DefMaxX; ++x)
+                    for (float dx : {0.0f, pull, -pull})
+                        if (Distance(p, cell(x, y) + eng::Vec3{dx, 0, 0}) < 1e-5f) return true;
+            return false;
+        };
+        EXPECT_TRUE(onCell(d.v1 - up)) << seed;
+        EXPECT_TRUE(onCell(d.v2 - up)) << seed;
+        EXPECT_NEAR(Distance(d.v1, b.TrackPos0 + up), 0, 1e-5f);
+        EXPECT_NEAR(Distance(d.v2, b.TrackPos1 + up), 0, 1e-5f);
+    }
+    EXPECT_GT(straight, 0);
+    EXPECT_GT(cornered, 0);
+}
+
 // A bare object with the face parts a tile has.
 eng::GameObject* Cell(eng::Engine& e) {
     eng::GameObject* t = e.createObject("MJ:1:1:1");
