@@ -201,6 +201,42 @@ TEST_F(LevelTest, GroundOfTheFirstIntroductoryMap) {
     EXPECT_NEAR(group->position().x, -4.5f, 1e-5f);
 }
 
+// An obstacle cell gets its ground and, leaning back, the obstacle piece at its offset.
+TEST_F(LevelTest, ObstacleCellsGetGroundAndALeaningObstacle) {
+    int seen = 0;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        boardtest::BoardScene scene({.selLevel = 1, .seed = seed});
+        MakeCube& b = scene.board();
+        for (int stage = 0; stage < 4; ++stage) {
+            eng::GameObject* group =
+                scene.engine().find("FrameGroups/FrameGroup" + std::to_string(stage));
+            ASSERT_NE(group, nullptr);
+            auto pieceAt = [&](const char* name, eng::Vec3 at) {
+                int n = 0;
+                for (auto* c : group->children())
+                    n += c->name() == name && Distance(c->localPosition(), at) < 1e-4f;
+                return n;
+            };
+            int rocks = 0;
+            for (auto* c : group->children())
+                if (c->name() == "Obstacle") {
+                    ++rocks;
+                    EXPECT_NEAR(c->eulerAngles().x, 15, 1e-3f);
+                }
+            EXPECT_EQ(rocks, CountCells(stage, 's'));
+            for (int y = 1; y < MakeCube::DefMaxY; ++y)
+                for (int x = 1; x < MakeCube::DefMaxX; ++x) {
+                    if (MakeCube::childCubeObjDef[stage][x][y] != 's') continue;
+                    const float X = b.CaleLocPointX(x), Y = b.CaleLocPointY(y);
+                    EXPECT_EQ(pieceAt("GroundGress", {X, -0.05f, Y}), 1);
+                    EXPECT_EQ(pieceAt("Obstacle", {X + 0.01f, 0.07f, Y - 0.11f}), 1);
+                    ++seen;
+                }
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
 TEST_F(LevelTest, LayoutPositionsAndScreenShift) {
     struct Ratio {
         float rate, offset;
