@@ -150,7 +150,9 @@ void MakeCube::UpdateShowHint(float dtime) {
     if (ShowHintStep == 0) return;
     if (ShowHintTime > 0) {
         ShowHintTime -= dtime;
-        if (ShowHintTime < 0) {
+        // Ends at 0 too: a time landing on exactly 0 would never be counted down again, and the
+        // arrows would stay for good.
+        if (ShowHintTime <= 0) {
             DestroyHintArrows();
             ShowHintStep = 0;
             return;

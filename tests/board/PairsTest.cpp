@@ -139,3 +139,19 @@ TEST(Pairs, PlayerReshuffleEndsHintAndSelectionAndPublishesTheNewCount) {
 }
 
 }  // namespace
+
+TEST(Pairs, HintEndsWhenItsTimeRunsDownToExactlyZero) {
+    BoardScene s;
+    s.startStage(2);
+    s.waitIdle();
+    MakeCube& b = s.board();
+    s.app().setFrameTime(0.0625f);  // 5.5 s is exactly 88 such frames
+    s.engine().sendMessage("Scripts", "SetHint", 0);
+    ASSERT_TRUE(b.childCubeHint0);
+    s.app().step(88);
+    EXPECT_FLOAT_EQ(MakeCube::ShowHintTime, 0);
+    s.app().step();  // destroyed at the end of the frame that ended the hint
+    EXPECT_FALSE(b.childCubeHint0);
+    EXPECT_FALSE(b.childCubeHint1);
+    EXPECT_EQ(b.ShowHintStep, 0);
+}
