@@ -85,7 +85,11 @@ SimAd::~SimAd() {
 }
 
 void SimAd::record(const std::string& action, const std::vector<std::string>& devices) {
-    reg_->history.push_back({kind_, unit_, action, devices});
+    // The app may run for days: keep the recent requests only.
+    constexpr size_t kKeep = 1000;
+    auto& h = reg_->history;
+    if (h.size() >= 2 * kKeep) h.erase(h.begin(), h.begin() + static_cast<long>(kKeep));
+    h.push_back({kind_, unit_, action, devices});
 }
 
 void SimAd::startLoad(const AdRequest& request) {
