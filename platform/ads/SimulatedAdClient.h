@@ -42,7 +42,8 @@ class SimulatedAdClient : public AdClient {
     bool pauseOnBackground() const { return pauseOnBackground_; }
     bool initialized() const { return initDone_; }
 
-    // What the client was asked for, for tests and tools.
+    // What the client was asked for recently (the last thousand requests or more), for tests and
+    // tools.
     struct Record {
         std::string kind;  // "banner", "interstitial", "rewarded"
         std::string unitId;
