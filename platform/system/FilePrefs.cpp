@@ -1,6 +1,7 @@
 #include "platform/system/FilePrefs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -154,7 +155,29 @@ bool FilePrefs::Decode(const std::string& text, std::map<std::string, Value>& va
     return values.size() == count;
 }
 
+// A writer that was killed between writing its temporary file and the rename leaves that file
+// behind. Remove the ones whose writer (the number after ".tmp") is no longer running.
+void FilePrefs::removeStaleTemporaries() const {
+#ifndef __EMSCRIPTEN__
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p(path_);
+    fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    const std::string prefix = p.filename().string() + ".tmp";
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid > 0 && ::kill(pid, 0) == -1 && errno == ESRCH) fs::remove(entry.path(), ec);
+    }
+#endif
+}
+
 void FilePrefs::load() {
+    removeStaleTemporaries();
     values_.clear();
     std::ifstream f(path_, std::ios::binary);
     if (!f) {

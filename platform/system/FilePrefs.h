@@ -33,6 +33,7 @@ class FilePrefs : public MemoryPrefs {
 
   private:
     void load();
+    void removeStaleTemporaries() const;
     std::string path_;
     LogFn log_;
     bool lastWriteOk_ = true;

@@ -1,9 +1,12 @@
 // The preferences file: exact round trips, atomic replacement, damaged files read as empty.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -137,4 +140,25 @@ TEST(FilePrefs, DefaultPlaceFollowsTheEnvironment) {
     }
     for (int i = 0; i < 3; ++i)
         saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
+}
+
+TEST(FilePrefs, LeftoversOfKilledWritersAreRemovedOnLoad) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("tp-prefs-stale-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string path = (dir / "prefs.txt").string();
+    // A writer number that no running process has, and the one of this process.
+    pid_t dead = 1;
+    while (::kill(++dead, 0) == 0 || errno != ESRCH) {
+    }
+    std::string stale = path + ".tmp" + std::to_string(dead);
+    std::string live = path + ".tmp" + std::to_string(::getpid());
+    std::string other = (dir / "notes.txt.tmp1").string();
+    for (auto* f : {&stale, &live, &other})
+        WriteAll(*f, "partial");
+    FilePrefs prefs(path);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
+    fs::remove_all(dir);
 }
