@@ -48,27 +48,37 @@ double PeakMemoryMb() {
 }
 
 // Figures of the measuring run: CPU per frame (update plus building and submitting the draw
-// lists) and draw calls, over frames of the board in play.
+// lists, and each of the three apart) and draw calls, over frames of the board in play.
 struct Measure {
     static constexpr int kWarmup = 30, kFrames = 300;
+    struct Frame {
+        double total, update, build, submit;
+    };
     int seen = 0;
-    std::vector<double> cpuMs;
+    std::vector<Frame> frames;
     std::vector<int> calls;
-    bool done() const { return static_cast<int>(cpuMs.size()) >= kFrames; }
-    void add(double ms, int drawCalls) {
+    bool done() const { return static_cast<int>(frames.size()) >= kFrames; }
+    void add(Frame f, int drawCalls) {
         if (++seen <= kWarmup) return;
-        cpuMs.push_back(ms);
+        frames.push_back(f);
         calls.push_back(drawCalls);
     }
-    void print() {
-        std::sort(cpuMs.begin(), cpuMs.end());
-        double median = cpuMs.empty() ? 0 : cpuMs[cpuMs.size() / 2];
-        double p95 = cpuMs.empty() ? 0 : cpuMs[cpuMs.size() * 95 / 100];
+    double quantile(double Frame::*part, double q) const {
+        std::vector<double> v;
+        for (const Frame& f : frames)
+            v.push_back(f.*part);
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, static_cast<size_t>(static_cast<double>(v.size()) * q))];
+    }
+    void print() const {
         int maxCalls = calls.empty() ? 0 : *std::max_element(calls.begin(), calls.end());
         std::printf(
-            "measure frames=%zu cpu_ms_median=%.3f cpu_ms_p95=%.3f draw_calls_max=%d "
-            "peak_memory_mb=%.1f\n",
-            cpuMs.size(), median, p95, maxCalls, PeakMemoryMb());
+            "measure frames=%zu cpu_ms_median=%.3f cpu_ms_p95=%.3f update_ms_median=%.3f "
+            "build_ms_median=%.3f submit_ms_median=%.3f draw_calls_max=%d peak_memory_mb=%.1f\n",
+            frames.size(), quantile(&Frame::total, 0.5), quantile(&Frame::total, 0.95),
+            quantile(&Frame::update, 0.5), quantile(&Frame::build, 0.5),
+            quantile(&Frame::submit, 0.5), maxCalls, PeakMemoryMb());
         std::fflush(stdout);
     }
 };
@@ -168,7 +178,10 @@ int main(int argc, char** argv) {
         bool drawn = !opt.fast || wanted || measuring || keepAlive ||
                      (opt.frames > 0 && frames + 1 >= opt.frames);
         if (drawn) lastDrawn = now;
-        if (drawn) renderer.draw(engine, w, h);
+        auto tUpdated = std::chrono::steady_clock::now();
+        if (drawn) renderer.build(engine);
+        auto tBuilt = std::chrono::steady_clock::now();
+        if (drawn) renderer.submit(w, h);
         auto t1 = std::chrono::steady_clock::now();
 
         for (const std::string& m : moments) {
@@ -182,7 +195,10 @@ int main(int argc, char** argv) {
             shotsLeft.erase(it);
         }
         if (measuring) {
-            measure.add(std::chrono::duration<double, std::milli>(t1 - t0).count(),
+            auto ms = [](auto a, auto b) {
+                return std::chrono::duration<double, std::milli>(b - a).count();
+            };
+            measure.add({ms(t0, t1), ms(t0, tUpdated), ms(tUpdated, tBuilt), ms(tBuilt, t1)},
                         renderer.drawCalls());
             if (measure.done()) {
                 measure.print();

@@ -46,6 +46,12 @@ class Builder {
         items_.clear();
     }
 
+    // Quads of the world wholly outside the view are left out: the GPU would clip them anyway.
+    void cullWith(const Mat4& viewProjection) {
+        viewProjection_ = viewProjection;
+        cull_ = true;
+    }
+
     void begin(Pass pass, int layer, int order, float depth, int page) {
         items_.push_back({pass, layer, order, depth, page, static_cast<uint32_t>(scratch_.size()),
                           0, static_cast<uint32_t>(items_.size())});
@@ -54,6 +60,7 @@ class Builder {
     // A quad of four corners in drawing order (a fan: 0-1-2, 0-2-3).
     void quad(const std::array<Vec3, 4>& p, const Region& r, std::array<uint8_t, 4> c0,
               std::array<uint8_t, 4> c1) {
+        if (cull_ && items_.back().pass != Pass::Ui && outsideView(p)) return;
         const float us[4] = {r.u0, r.u1, r.u1, r.u0};
         const float vs[4] = {r.v0, r.v0, r.v1, r.v1};
         for (int i = 0; i < 4; ++i) {
@@ -100,6 +107,22 @@ class Builder {
     const eng::Engine& engine() const { return engine_; }
 
   private:
+    // True when all four corners lie beyond the same clipping plane.
+    bool outsideView(const std::array<Vec3, 4>& p) const {
+        unsigned all = 0x3F;
+        for (const Vec3& v : p) {
+            std::array<float, 4> c = viewProjection_.transform4({v.x, v.y, v.z, 1});
+            unsigned out = (c[0] < -c[3] ? 1u : 0u) | (c[0] > c[3] ? 2u : 0u) |
+                           (c[1] < -c[3] ? 4u : 0u) | (c[1] > c[3] ? 8u : 0u) |
+                           (c[2] < -c[3] ? 16u : 0u) | (c[2] > c[3] ? 32u : 0u);
+            all &= out;
+            if (!all) return false;
+        }
+        return true;
+    }
+
+    Mat4 viewProjection_ = Mat4::Identity();
+    bool cull_ = false;
     const eng::Engine& engine_;
     RegionSource& regions_;
     DrawList& out_;
@@ -152,10 +175,34 @@ void AddMesh(Builder& b, const View& v, const eng::GameObject& o, const eng::Mes
         {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.8f}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0.6f},
         {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.7f},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.7f},
     };
-    for (const Face& f : faces) {
+    std::array<std::array<Vec3, 4>, 6> corners;
+    std::array<bool, 6> facing;
+    bool anyFacing = false;
+    Vec3 centre = m.transformPoint({0, 0, 0});
+    for (int i = 0; i < 6; ++i) {
+        const Face& f = faces[i];
         Vec3 c = f.n * 0.5f, hu = f.u * 0.5f, hw = f.w * 0.5f;
-        std::array<Vec3, 4> p = {m.transformPoint(c - hu + hw), m.transformPoint(c + hu + hw),
-                                 m.transformPoint(c + hu - hw), m.transformPoint(c - hu - hw)};
+        std::array<Vec3, 4>& p = corners[static_cast<size_t>(i)];
+        p = {m.transformPoint(c - hu + hw), m.transformPoint(c + hu + hw),
+             m.transformPoint(c + hu - hw), m.transformPoint(c - hu - hw)};
+        // The face's outward normal in the world, whatever the matrix does to handedness.
+        Vec3 mid = (p[0] + p[2]) * 0.5f;
+        Vec3 n = eng::Cross(p[1] - p[0], p[3] - p[0]);
+        if (eng::Dot(n, mid - centre) < 0) n = n * -1.0f;
+        // A face seen nearly edge-on still covers the odd pixel along the box's outline: it
+        // is kept unless it is turned clearly away.
+        Vec3 toEye = v.pos - mid;
+        facing[static_cast<size_t>(i)] =
+            eng::Dot(n, toEye) > -0.02f * eng::Length(n) * eng::Length(toEye);
+        anyFacing = anyFacing || facing[static_cast<size_t>(i)];
+    }
+    for (int i = 0; i < 6; ++i) {
+        // The far faces of a solid box are always hidden behind its near ones: they are left
+        // out, which spares the rasteriser a good half of the board's triangles. A see-through
+        // box, or a camera inside one, keeps all six.
+        if (opaque && anyFacing && !facing[static_cast<size_t>(i)]) continue;
+        const Face& f = faces[i];
+        const std::array<Vec3, 4>& p = corners[static_cast<size_t>(i)];
         Color col = mr.color;
         col.r *= f.shade;
         col.g *= f.shade;
@@ -355,6 +402,7 @@ void BuildDrawList(const eng::Engine& engine, RegionSource& regions, DrawList& o
         eng::Quat q = co.rotation();
         view = {co.position(), q.rotate({0, 0, 1}), q.rotate({1, 0, 0}), q.rotate({0, 1, 0})};
         out.viewProjection = engine.viewProjection(*cam);
+        b.cullWith(out.viewProjection);
         out.clear = cam->clearColor;
         out.hasCamera = true;
     }

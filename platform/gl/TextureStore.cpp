@@ -99,6 +99,16 @@ Region TextureStore::store(const unsigned char* rgba, int w, int h, bool shared)
 }
 
 Region TextureStore::sprite(const eng::Sprite& s) {
+    // Most frames ask for the same sprites again: the sprite's own address finds its region
+    // without walking the file names; the name check covers a sprite replaced at that address.
+    if (auto hit = bySprite_.find(&s); hit != bySprite_.end() && hit->second.file == s.file)
+        return hit->second.region;
+    Region r = byFile(s);
+    bySprite_[&s] = {s.file, r};
+    return r;
+}
+
+Region TextureStore::byFile(const eng::Sprite& s) {
     auto it = byFile_.find(s.file);
     if (it != byFile_.end()) return it->second;
     std::string path = assetDir_ + "/" + s.file;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gl/DrawList.h"
@@ -39,6 +40,7 @@ class TextureStore : public RegionSource {
     size_t pageCount() const { return pages_.size(); }
 
   private:
+    Region byFile(const eng::Sprite& s);
     static constexpr int kAtlasSize = 2048;
     static constexpr int kGap = 4;
     static constexpr int kOwnPageAbove = 512;  // pictures larger than this get a page of their own
@@ -59,6 +61,11 @@ class TextureStore : public RegionSource {
     LogFn log_;
     std::vector<Page> pages_;
     std::map<std::string, Region> byFile_;
+    struct Known {
+        std::string file;
+        Region region;
+    };
+    std::unordered_map<const eng::Sprite*, Known> bySprite_;
     std::map<uint32_t, Glyph> glyphs_;
     Region white_, dot_, missing_;
     float ascent_ = 48, descent_ = 16;
