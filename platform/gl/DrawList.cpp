@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 #include <typeinfo>
 
 namespace gl {
@@ -135,6 +136,41 @@ struct View {
     float depth(Vec3 p) const { return eng::Dot(p - pos, forward); }
 };
 
+// World matrices of the objects on the path to the one drawn last. The scene is walked parents
+// first, so an object's parent is nearly always on the path already and each matrix is made
+// once per frame, not once per drawable per ancestor. The product is the same one
+// GameObject::localToWorld forms, in the same order.
+class WorldMatrices {
+  public:
+    WorldMatrices() { path_.clear(); }
+    const Mat4& of(const eng::GameObject& o) {
+        Mat4 local = Mat4::TRS(o.localPosition(), o.localRotation(), o.localScale());
+        const eng::GameObject* p = o.parent();
+        if (!p) {
+            path_.clear();
+            path_.push_back({&o, local});
+            return path_.back().world;
+        }
+        size_t i = path_.size();
+        while (i > 0 && path_[i - 1].object != p)
+            --i;
+        if (i > 0)
+            path_.resize(i);
+        else
+            of(*p);  // leaves the parent at the end of the path
+        Mat4 world = path_.back().world * local;
+        path_.push_back({&o, world});
+        return path_.back().world;
+    }
+
+  private:
+    struct Entry {
+        const eng::GameObject* object;
+        Mat4 world;
+    };
+    static inline thread_local std::vector<Entry> path_;
+};
+
 // A picture quad in the local x-y plane of `m`, centred, `w` x `h` local units.
 std::array<Vec3, 4> LocalQuad(const Mat4& m, float w, float h) {
     float hx = w * 0.5f, hy = h * 0.5f;
@@ -142,19 +178,17 @@ std::array<Vec3, 4> LocalQuad(const Mat4& m, float w, float h) {
             m.transformPoint({hx, -hy, 0}), m.transformPoint({-hx, -hy, 0})};
 }
 
-void AddSprite(Builder& b, const View& v, const eng::GameObject& o, const eng::SpriteRenderer& s) {
+void AddSprite(Builder& b, const View& v, const Mat4& m, const eng::SpriteRenderer& s) {
     if (!s.sprite || s.color.a <= 0) return;
     eng::Vec2 size = (s.size.x != 0 || s.size.y != 0) ? s.size : s.sprite->worldSize();
-    Mat4 m = o.localToWorld();
     Region r = b.regions().sprite(*s.sprite);
     b.begin(Pass::Transparent, SortingLayerRank(s.sortingLayer), s.sortingOrder,
             v.depth(m.transformPoint({0, 0, 0})), r.page);
     b.quad(LocalQuad(m, size.x, size.y), r, Pack(s.color));
 }
 
-void AddMesh(Builder& b, const View& v, const eng::GameObject& o, const eng::MeshRenderer& mr) {
+void AddMesh(Builder& b, const View& v, const Mat4& m, const eng::MeshRenderer& mr) {
     if (mr.color.a <= 0) return;
-    Mat4 m = o.localToWorld();
     Region r = mr.texture ? b.regions().sprite(*mr.texture) : b.regions().white();
     // A textured shape may carry transparency in its picture: it is sorted with the sprites.
     bool opaque = mr.color.a >= 0.999f && !mr.texture;
@@ -211,11 +245,13 @@ void AddMesh(Builder& b, const View& v, const eng::GameObject& o, const eng::Mes
     }
 }
 
-void AddLine(Builder& b, const View& v, const eng::GameObject& o, const eng::LineRenderer& lr) {
+void AddLine(Builder& b, const View& v, WorldMatrices& worlds, const eng::GameObject& o,
+             const eng::LineRenderer& lr) {
     if (lr.points.size() < 2 || (lr.startWidth <= 0 && lr.endWidth <= 0)) return;
-    std::vector<Vec3> pts = lr.points;
+    static thread_local std::vector<Vec3> pts;
+    pts = lr.points;
     if (!lr.useWorldSpace) {
-        Mat4 m = o.localToWorld();
+        const Mat4& m = worlds.of(o);
         for (Vec3& p : pts)
             p = m.transformPoint(p);
     }
@@ -265,7 +301,7 @@ void AddParticles(Builder& b, const View& v, const eng::GameObject& o,
 
 // ---- UI ----
 
-uint32_t NextCodepoint(const std::string& s, size_t& i) {
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i++]);
     if (c < 0x80) return c;
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
@@ -306,16 +342,15 @@ void AddUiText(Builder& b, const eng::Rect& rc, const eng::UiText& t, float uiSc
     float px = t.fontSize * uiScale;
     float k = px / rs.bakedSize();
     float lineH = (rs.ascent() + rs.descent()) * k * 1.1f;
-    std::vector<std::string> lines(1);
-    for (char ch : t.text) {
-        if (ch == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += ch;
-    }
+    static thread_local std::vector<std::string_view> lines;
+    lines.clear();
+    std::string_view rest = t.text;
+    for (size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1))
+        lines.push_back(rest.substr(0, nl));
+    lines.push_back(rest);
     // A line wider than its rectangle is drawn smaller, so text never spills out of its box.
     float widest = 0;
-    for (const std::string& s : lines) {
+    for (std::string_view s : lines) {
         float width = 0;
         for (size_t i = 0; i < s.size();)
             if (const Glyph* g = rs.glyph(NextCodepoint(s, i))) width += g->advance * k;
@@ -331,7 +366,7 @@ void AddUiText(Builder& b, const eng::Rect& rc, const eng::UiText& t, float uiSc
     auto col = Pack(t.color);
     bool begun = false;
     for (size_t li = 0; li < lines.size(); ++li) {
-        const std::string& s = lines[li];
+        std::string_view s = lines[li];
         float width = 0;
         for (size_t i = 0; i < s.size();)
             if (const Glyph* g = rs.glyph(NextCodepoint(s, i))) width += g->advance * k;
@@ -356,11 +391,35 @@ void AddUiText(Builder& b, const eng::Rect& rc, const eng::UiText& t, float uiSc
     }
 }
 
+// What the list makes of a component, by its exact type. Comparing type_info objects can cost
+// a string comparison per type, so each type's answer is kept by the address of its type_info.
+enum class Kind { None, Sprite, Mesh, Line, Particles, UiImage, UiText };
+
+Kind KindOf(const eng::Component& c) {
+    struct Known {
+        const std::type_info* type;
+        Kind kind;
+    };
+    static thread_local std::vector<Known> known;
+    const std::type_info& t = typeid(c);
+    for (const Known& k : known)
+        if (k.type == &t) return k.kind;
+    Kind kind = t == typeid(eng::SpriteRenderer)   ? Kind::Sprite
+                : t == typeid(eng::MeshRenderer)   ? Kind::Mesh
+                : t == typeid(eng::LineRenderer)   ? Kind::Line
+                : t == typeid(eng::ParticleEffect) ? Kind::Particles
+                : t == typeid(eng::UiImage)        ? Kind::UiImage
+                : t == typeid(eng::UiText)         ? Kind::UiText
+                                                   : Kind::None;
+    known.push_back({&t, kind});
+    return kind;
+}
+
 }  // namespace
 
 int SortingLayerRank(const std::string& layer) {
-    static const char* const known[] = {"Background", "",        "Default", "Ground",
-                                        "Tiles",      "Effects", "Galaxy",  "Foreground"};
+    static constexpr std::string_view known[] = {"Background", "",        "Default", "Ground",
+                                                 "Tiles",      "Effects", "Galaxy",  "Foreground"};
     for (int i = 0; i < static_cast<int>(std::size(known)); ++i)
         if (layer == known[i]) return i;
     return static_cast<int>(std::size(known));
@@ -408,24 +467,36 @@ void BuildDrawList(const eng::Engine& engine, RegionSource& regions, DrawList& o
     }
     float w = static_cast<float>(out.width), h = static_cast<float>(out.height);
     float uiScale = eng::UiScale(w, h);
+    WorldMatrices worlds;
     engine.forEachObject([&](eng::GameObject& o) {
         if (o.markedForDestroy() || !o.activeInHierarchy()) return;
         for (const auto& comp : o.components()) {
             const eng::Component& c = *comp;
-            const std::type_info& t = typeid(c);
-            if (cam && t == typeid(eng::SpriteRenderer))
-                AddSprite(b, view, o, static_cast<const eng::SpriteRenderer&>(c));
-            else if (cam && t == typeid(eng::MeshRenderer))
-                AddMesh(b, view, o, static_cast<const eng::MeshRenderer&>(c));
-            else if (cam && t == typeid(eng::LineRenderer))
-                AddLine(b, view, o, static_cast<const eng::LineRenderer&>(c));
-            else if (cam && t == typeid(eng::ParticleEffect))
-                AddParticles(b, view, o, static_cast<const eng::ParticleEffect&>(c));
-            else if (t == typeid(eng::UiImage))
-                AddUiImage(b, eng::ResolveUiRect(o, w, h), static_cast<const eng::UiImage&>(c));
-            else if (t == typeid(eng::UiText))
-                AddUiText(b, eng::ResolveUiRect(o, w, h), static_cast<const eng::UiText&>(c),
-                          uiScale);
+            Kind kind = KindOf(c);
+            if (kind == Kind::None || (!cam && kind < Kind::UiImage)) continue;
+            switch (kind) {
+                case Kind::Sprite:
+                    AddSprite(b, view, worlds.of(o), static_cast<const eng::SpriteRenderer&>(c));
+                    break;
+                case Kind::Mesh:
+                    AddMesh(b, view, worlds.of(o), static_cast<const eng::MeshRenderer&>(c));
+                    break;
+                case Kind::Line:
+                    AddLine(b, view, worlds, o, static_cast<const eng::LineRenderer&>(c));
+                    break;
+                case Kind::Particles:
+                    AddParticles(b, view, o, static_cast<const eng::ParticleEffect&>(c));
+                    break;
+                case Kind::UiImage:
+                    AddUiImage(b, eng::ResolveUiRect(o, w, h), static_cast<const eng::UiImage&>(c));
+                    break;
+                case Kind::UiText:
+                    AddUiText(b, eng::ResolveUiRect(o, w, h), static_cast<const eng::UiText&>(c),
+                              uiScale);
+                    break;
+                case Kind::None:
+                    break;
+            }
         }
     });
     b.finish();
