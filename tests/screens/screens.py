@@ -4,6 +4,7 @@
 layout MODE WxH: plays to the menu, a selected tile, a drawn line, a shown hint and the final
     panel, writes each to a PNG and checks what must be where.
 click: clicks two matching tiles with xdotool and expects them removed.
+bonus: opens the bonus scene, clicks a card with xdotool and expects its face shown.
 sound: plays through OpenAL Soft's wave-file driver and finds the start cue's clip in the WAV.
 """
 import os
@@ -227,6 +228,54 @@ def check_click():
         p.wait()
 
 
+def check_bonus():
+    """The bonus scene opens on its own, shows the card backs, and a click turns the card over."""
+    tmp = tempfile.mkdtemp(prefix="bonus-")
+    before, after = os.path.join(tmp, "before.png"), os.path.join(OUT, "bonus_open.png")
+    shown = os.path.join(OUT, "bonus.png")
+    p = subprocess.Popen([APP, "--scene", "Bonus", "--test-hook", "--quiet", "--seed", "3", "--frames", "300",
+                          "--shot", f"f30={before}", "--screenshot", after],
+                         stdout=subprocess.PIPE, text=True, env=env_for(tmp))
+    try:
+        window = None
+        for line in p.stdout:
+            parts = line.split()
+            if parts and parts[0] == "window":
+                window = parts[1]
+            if parts and parts[0] == "shot":
+                break
+        if not window or not os.path.exists(before):
+            fail("the bonus scene did not show")
+        pic = rgb(before)
+        Image.fromarray(pic.astype(np.uint8)).save(shown)
+        back = dominant(os.path.join(ASSETS, "Bonus/card_back.png"))
+        blue = np.abs(pic - back).sum(axis=2) < 60
+        cols = np.nonzero(blue.sum(axis=0) > 20)[0]
+        if len(cols) < 40:
+            fail(f"bonus: no card backs on screen ({len(cols)} columns of their colour)")
+        # The leftmost card: the first run of columns holding the back's colour.
+        end = cols[0]
+        while end + 1 < pic.shape[1] and blue[:, end + 1].sum() > 20:
+            end += 1
+        rows = np.nonzero(blue[:, cols[0]:end + 1].sum(axis=1) > 0)[0]
+        x, y = (cols[0] + end) // 2, (rows[0] + rows[-1]) // 2
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], check=True)
+        p.stdout.read()
+        p.wait(timeout=60)
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    if p.returncode != 0 or not os.path.exists(after):
+        fail(f"bonus: program exit {p.returncode}")
+    card = (slice(rows[0], rows[-1] + 1), slice(cols[0], end + 1))
+    was = float(blue[card].mean())
+    now = float((np.abs(rgb(after)[card] - back).sum(axis=2) < 60).mean())
+    if not (was > 0.4 and now < was / 3):
+        fail(f"bonus: the clicked card still shows its back ({now:.2f} of it against {was:.2f})")
+    print(f"ok bonus: card at ({x}, {y}) turned over, back colour {was:.2f} -> {now:.2f}")
+
+
 def check_sound():
     tmp = tempfile.mkdtemp(prefix="sound-")
     out = os.path.join(tmp, "out.wav")
@@ -296,5 +345,7 @@ if __name__ == "__main__":
         check_click()
     elif what == "sound":
         check_sound()
+    elif what == "bonus":
+        check_bonus()
     else:
         fail("unknown check " + what)
