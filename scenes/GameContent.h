@@ -16,8 +16,10 @@ void BuildPlaySceneContent(eng::Engine& engine);
 void BuildTopPanel(eng::Engine& engine, eng::GameObject* playScript);
 void BuildFinalPanel(eng::Engine& engine, eng::GameObject* playScript);
 
-// Pitch of the play camera, degrees below the horizon, looking along +z at the board.
-inline constexpr float kPlayCameraPitch = 45.0f;
+// Pitch of the play camera, degrees below the horizon, looking along +z at the board: from the
+// fixed camera positions it leaves about the same room above the margin rows (below the top
+// panel) as below them, on the shortest and the tallest screens alike.
+inline constexpr float kPlayCameraPitch = 43.5f;
 
 namespace ui {
 
