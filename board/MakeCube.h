@@ -70,14 +70,15 @@ class MakeCube : public eng::Script<MakeCube> {
     static inline thread_local int enPairAmounmt = 0;
     static inline thread_local float ShowHintTime = 0;
 
+    // All three grids back to zeros.
+    static void ClearGrids() {
+        childCubeObjIdx = {};
+        childCubeObjType = {};
+        childCubeObjDef = {};
+    }
+
     static void ResetStatics() {
-        for (auto& col : childCubeObjIdx)
-            col.fill(0);
-        for (auto& col : childCubeObjType)
-            col.fill(0);
-        for (auto& slot : childCubeObjDef)
-            for (auto& col : slot)
-                col.fill(0);
+        ClearGrids();
         DefMaxX = 0;
         DefMaxY = 0;
         FrameDefPos = board_defaults::FrameDefPos();

@@ -20,13 +20,7 @@ int IntArg(const eng::MsgArg& arg) {
 
 void MakeCube::Awake() {
     // The grids start afresh with every board object.
-    for (auto& col : childCubeObjIdx)
-        col.fill(0);
-    for (auto& col : childCubeObjType)
-        col.fill(0);
-    for (auto& slot : childCubeObjDef)
-        for (auto& col : slot)
-            col.fill(0);
+    ClearGrids();
 }
 
 void MakeCube::Start() {
