@@ -17,7 +17,8 @@ void AddCardTemplate(eng::Engine& e, const std::string& kind) {
     auto root = e.createDetached(kind);
     auto& box = root->addComponent<eng::BoxCollider>();
     box.size = {kCardSize.x, kCardSize.y, 0.05f};
-    AddQuadChild(e, root.get(), "Back", "Bonus/card_back", kCardSize, {0, 0, -0.015f}, {0, 0, 0});
+    // Turned in its own plane so the back reads upright when the card lies face down.
+    AddQuadChild(e, root.get(), "Back", "Bonus/card_back", kCardSize, {0, 0, -0.015f}, {0, 0, 180});
     AddQuadChild(e, root.get(), "Face", "Bonus/" + kind, kCardSize, {0, 0, 0.015f}, {0, 180, 0});
     e.resources().addTemplate("Bonus/" + kind, root);
 }
