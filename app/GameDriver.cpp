@@ -148,6 +148,20 @@ void GameDriver::printHook() {
     std::fflush(stdout);
 }
 
+void GameDriver::tapFirstOfPair(float wait) {
+    if (!boardReady()) return;
+    auto pairs = autoplay::RemovablePairs();
+    if (pairs.empty()) return;
+    ax_ = pairs[0].a.x;
+    ay_ = pairs[0].a.y;
+    bx_ = pairs[0].b.x;
+    by_ = pairs[0].b.y;
+    if (tapCell(ax_, ay_)) {
+        step_ = Step::First;
+        wait_ = wait;
+    }
+}
+
 GameDriver::Step GameDriver::searchStep() const {
     if (!hintDone_) return Step::WaitBoard;
     return opt_.playToEnd ? Step::Playing : Step::Done;
@@ -183,17 +197,7 @@ void GameDriver::beforeFrame(float dt) {
             return;
         case Step::WaitBoard: {
             if (!opt_.tapPair && !opt_.playToEnd) return;
-            if (!boardReady()) return;
-            auto pairs = autoplay::RemovablePairs();
-            if (pairs.empty()) return;
-            ax_ = pairs[0].a.x;
-            ay_ = pairs[0].a.y;
-            bx_ = pairs[0].b.x;
-            by_ = pairs[0].b.y;
-            if (tapCell(ax_, ay_)) {
-                step_ = Step::First;
-                wait_ = 0.4f;
-            }
+            tapFirstOfPair(0.4f);
             return;
         }
         case Step::First:
@@ -240,17 +244,7 @@ void GameDriver::beforeFrame(float dt) {
                 step_ = Step::Done;
                 return;
             }
-            if (!boardReady()) return;
-            auto pairs = autoplay::RemovablePairs();
-            if (pairs.empty()) return;
-            ax_ = pairs[0].a.x;
-            ay_ = pairs[0].a.y;
-            bx_ = pairs[0].b.x;
-            by_ = pairs[0].b.y;
-            if (tapCell(ax_, ay_)) {
-                step_ = Step::First;
-                wait_ = 0.15f;  // taps closer than the pick lock (0.1 s) would be ignored
-            }
+            tapFirstOfPair(0.15f);  // taps closer than the pick lock (0.1 s) would be ignored
             return;
         }
         case Step::Done:

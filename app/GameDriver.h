@@ -47,6 +47,8 @@ class GameDriver {
     Step searchStep() const;
     bool pressButton(const std::string& operation, std::optional<int> argument);
     bool tapCell(int x, int y);
+    // Taps the first tile of the first removable pair and waits `wait` seconds on success.
+    void tapFirstOfPair(float wait);
     std::optional<eng::Vec2> cellPoint(int x, int y) const;
     int tilesLeft() const;
     void printHook();
