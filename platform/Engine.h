@@ -3,7 +3,8 @@
 // One frame (`frame(dt)`), in this order:
 //   1. input snapshot, frame-thread executor, ad client tick;
 //   2. first-frame step (Start) of every behaviour that has not had it;
-//   3. frame step (Update) of every behaviour, in an order that is not fixed (a seed may shuffle it);
+//   3. frame step (Update) of every behaviour, in an order that is not fixed (a seed may shuffle
+//   it);
 //   4. UI buttons hit-tested once, then the GUI step (OnGUI) of every behaviour, twice;
 //   5. end of frame: particle ages, due delayed destroys, destroy what was marked, then the
 //      requested scene switch.
@@ -46,7 +47,7 @@ struct Screen {
 };
 
 class Engine {
-public:
+  public:
     using SceneBuilder = std::function<void(Engine&)>;
 
     Engine();
@@ -115,6 +116,7 @@ public:
     void runQuitSteps();
 
     // ---- Camera and picking ----
+    // The active camera with the lowest depth (the first created among equals).
     Camera* mainCamera() const;
     Ray screenPointToRay(const Camera& cam, Vec2 screenPos) const;
     // Screen position of a world point (pixels, top-left origin); z is the depth along the view.
@@ -142,7 +144,7 @@ public:
     AdClient& ads() { return *ads_; }
     void setAds(std::unique_ptr<AdClient> a) { ads_ = std::move(a); }
 
-private:
+  private:
     friend class GameObject;
     struct BehaviourEntry {
         Behaviour* behaviour;
@@ -153,6 +155,9 @@ private:
     bool runnable(const BehaviourEntry& e) const;
     void registerObject(const std::shared_ptr<GameObject>& obj);
     void onComponentAttached(GameObject& obj, Component& c);
+    // Remembers objects whose components the engine visits every frame (cameras, particles),
+    // so a frame does not walk the whole tree for them.
+    void track(GameObject& obj, Component& c);
     void awakeTree(GameObject& obj);
     std::shared_ptr<GameObject> cloneTree(const GameObject& src, GameObject* parent);
     void markTree(GameObject* obj);
@@ -162,9 +167,12 @@ private:
     void switchScene(const std::string& name);
 
     std::map<const GameObject*, std::shared_ptr<GameObject>> objects_;
-    std::vector<std::shared_ptr<GameObject>> detached_;  // template trees, kept for the engine's life
+    std::vector<std::shared_ptr<GameObject>>
+        detached_;  // template trees, kept for the engine's life
     std::vector<GameObject*> roots_;
     std::vector<BehaviourEntry> behaviours_;
+    std::vector<GameObject*> cameras_;    // objects with a Camera, in order of creation
+    std::vector<GameObject*> particles_;  // objects with a ParticleEffect
     std::vector<GameObject*> pendingDestroy_;
     std::vector<GameObject*> delayedDestroy_;
     std::map<std::string, SceneBuilder> scenes_;

@@ -45,7 +45,16 @@ std::shared_ptr<GameObject> Engine::createDetached(const std::string& name) {
     return obj;
 }
 
+void Engine::track(GameObject& obj, Component& c) {
+    auto add = [&](std::vector<GameObject*>& list) {
+        if (std::find(list.begin(), list.end(), &obj) == list.end()) list.push_back(&obj);
+    };
+    if (dynamic_cast<Camera*>(&c)) add(cameras_);
+    if (dynamic_cast<ParticleEffect*>(&c)) add(particles_);
+}
+
 void Engine::onComponentAttached(GameObject& obj, Component& c) {
+    track(obj, c);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         behaviours_.push_back({b, &obj});
         b->Awake();
@@ -67,9 +76,11 @@ std::shared_ptr<GameObject> Engine::cloneTree(const GameObject& src, GameObject*
     for (auto& c : src.components_) {
         auto copy = c->clone();
         copy->owner_ = obj.get();
+        track(*obj, *copy);
         obj->components_.push_back(std::move(copy));
     }
-    for (auto* ch : src.children_) cloneTree(*ch, obj.get());
+    for (auto* ch : src.children_)
+        cloneTree(*ch, obj.get());
     return obj;
 }
 
@@ -80,7 +91,8 @@ void Engine::awakeTree(GameObject& obj) {
             b->Awake();
         }
     // Awake may add children; index so that the loop stays valid.
-    for (size_t i = 0; i < obj.children_.size(); ++i) awakeTree(*obj.children_[i]);
+    for (size_t i = 0; i < obj.children_.size(); ++i)
+        awakeTree(*obj.children_[i]);
 }
 
 GameObject* Engine::instantiate(const std::string& templatePath, Vec3 pos, Quat rot) {
@@ -101,7 +113,8 @@ void Engine::markTree(GameObject* obj) {
         obj->destroyMarked_ = true;
         pendingDestroy_.push_back(obj);
     }
-    for (auto* c : obj->children_) markTree(c);
+    for (auto* c : obj->children_)
+        markTree(c);
 }
 
 void Engine::destroy(GameObject* obj, float delay) {
@@ -109,8 +122,7 @@ void Engine::destroy(GameObject* obj, float delay) {
     if (delay > 0) {
         float due = time_ + delay;
         if (obj->destroyAt_ < 0 || due < obj->destroyAt_) obj->destroyAt_ = due;
-        if (std::find(delayedDestroy_.begin(), delayedDestroy_.end(), obj) ==
-            delayedDestroy_.end())
+        if (std::find(delayedDestroy_.begin(), delayedDestroy_.end(), obj) == delayedDestroy_.end())
             delayedDestroy_.push_back(obj);
         return;
     }
@@ -119,9 +131,12 @@ void Engine::destroy(GameObject* obj, float delay) {
 
 void Engine::deleteTree(GameObject* obj) {
     // Children first, from the last, so every list stays valid.
-    while (!obj->children_.empty()) deleteTree(obj->children_.back());
+    while (!obj->children_.empty())
+        deleteTree(obj->children_.back());
     for (auto& e : behaviours_)
         if (e.object == obj) e.dead = true;
+    std::erase(cameras_, obj);
+    std::erase(particles_, obj);
     obj->detachFromParent();
     obj->destroyMarked_ = true;
     delayedDestroy_.erase(std::remove(delayedDestroy_.begin(), delayedDestroy_.end(), obj),
@@ -143,7 +158,8 @@ void Engine::destroyImmediate(GameObject* obj) {
 
 void Engine::dontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
-    while (obj->parent_) obj = obj->parent_;
+    while (obj->parent_)
+        obj = obj->parent_;
     obj->keep_ = true;
 }
 
@@ -174,9 +190,11 @@ GameObject* Engine::find(std::string_view path) const {
 void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         fn(o);
-        for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
+        for (size_t i = 0; i < o.children_.size(); ++i)
+            walk(*o.children_[i]);
     };
-    for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+    for (size_t i = 0; i < roots_.size(); ++i)
+        walk(*roots_[i]);
 }
 
 // ---------------------------------------------------------------- messages
@@ -213,11 +231,11 @@ void Engine::switchScene(const std::string& name) {
     std::vector<GameObject*> doomed;
     for (auto* r : roots_)
         if (!r->keep_) doomed.push_back(r);
-    for (auto* r : doomed) deleteTree(r);
-    pendingDestroy_.erase(
-        std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                       [&](GameObject* p) { return objects_.count(p) == 0; }),
-        pendingDestroy_.end());
+    for (auto* r : doomed)
+        deleteTree(r);
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [&](GameObject* p) { return objects_.count(p) == 0; }),
+                          pendingDestroy_.end());
     sceneName_ = name;
     scenes_[name](*this);
 }
@@ -303,9 +321,8 @@ void Engine::frame(float dt) {
 }
 
 void Engine::endOfFrame() {
-    forEachObject([&](GameObject& o) {
-        if (auto* p = o.getComponent<ParticleEffect>()) p->age += dt_;
-    });
+    for (auto* o : particles_)
+        if (auto* p = o->getComponent<ParticleEffect>()) p->age += dt_;
     std::vector<GameObject*> due;
     for (auto* o : delayedDestroy_)
         if (o->destroyAt_ >= 0 && o->destroyAt_ <= time_ + 1e-6f) due.push_back(o);
@@ -343,11 +360,11 @@ void Engine::endOfFrame() {
 
 Camera* Engine::mainCamera() const {
     Camera* best = nullptr;
-    forEachObject([&](GameObject& o) {
-        if (o.destroyMarked_ || !o.activeInHierarchy()) return;
-        if (auto* c = o.getComponent<Camera>())
+    for (auto* o : cameras_) {
+        if (o->destroyMarked_ || !o->activeInHierarchy()) continue;
+        if (auto* c = o->getComponent<Camera>())
             if (!best || c->depth < best->depth) best = c;
-    });
+    }
     return best;
 }
 

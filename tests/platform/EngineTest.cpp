@@ -30,7 +30,8 @@ struct Tracer : Script<Tracer> {
 struct ChildSweeper : Script<ChildSweeper> {
     void Update() override {
         auto& o = gameObject();
-        for (size_t i = 0; i < o.childCount(); ++i) engine().destroy(o.child(i));
+        for (size_t i = 0; i < o.childCount(); ++i)
+            engine().destroy(o.child(i));
     }
 };
 
@@ -46,12 +47,12 @@ TEST(Rotation, EulerReadsBackInZeroTo360) {
     struct Case {
         Vec3 set, read;
     } cases[] = {
-        {{-10, 0, 0}, {350, 0, 0}},   {{20, 0, 0}, {20, 0, 0}},
-        {{90, 180, 0}, {90, 180, 0}}, {{270, 180, 0}, {270, 180, 0}},
-        {{0, -90, 0}, {0, 270, 0}},   {{30, 40, 50}, {30, 40, 50}},
+        {{-10, 0, 0}, {350, 0, 0}},     {{20, 0, 0}, {20, 0, 0}},   {{90, 180, 0}, {90, 180, 0}},
+        {{270, 180, 0}, {270, 180, 0}}, {{0, -90, 0}, {0, 270, 0}}, {{30, 40, 50}, {30, 40, 50}},
         {{100, 0, 0}, {80, 180, 180}},  // past 90 about x reads back turned about y and z
     };
-    for (auto& c : cases) ExpectNear(Quat::Euler(c.set).euler(), c.read, 2e-3f);
+    for (auto& c : cases)
+        ExpectNear(Quat::Euler(c.set).euler(), c.read, 2e-3f);
 }
 
 TEST(Rotation, RotateSelfComposesInLocalSpace) {
@@ -106,7 +107,7 @@ TEST(Objects, FindByNameAndPath) {
     GameObject* time = e.createObject("TextTime", canvas);
     time->setActive(false);
     EXPECT_EQ(e.find("MenuPanel/Canvas/TextTime"), time);
-    EXPECT_EQ(e.find("TextTime"), time);  // inactive objects are found
+    EXPECT_EQ(e.find("TextTime"), time);            // inactive objects are found
     EXPECT_EQ(e.find("Canvas/TextTime"), nullptr);  // a path starts at a root
     EXPECT_EQ(panel->find("Canvas/TextTime"), time);
     EXPECT_EQ(e.find("MenuPanel/Nothing"), nullptr);
@@ -118,7 +119,8 @@ TEST(Objects, DestroyTakesEffectAtEndOfFrameAndByIndexLoop) {
     HeadlessApp app;
     Engine& e = app.engine();
     GameObject* group = e.createObject("MastGroup");
-    for (int i = 0; i < 5; ++i) e.createObject("t" + std::to_string(i), group);
+    for (int i = 0; i < 5; ++i)
+        e.createObject("t" + std::to_string(i), group);
     ObjRef first = group->child(0);
     size_t before = e.objectCount();
     group->addComponent<ChildSweeper>();
@@ -174,8 +176,8 @@ TEST(Behaviours, StepOrderAndMessages) {
     (void)a;
     EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake"}));
     app.step();
-    EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.Start", "a.Update", "a.GUI",
-                                               "a.GUI"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"a.Awake", "a.Start", "a.Update", "a.GUI", "a.GUI"}));
     trace.clear();
     EXPECT_TRUE(e.sendMessage("P", "Ping", 7));
     EXPECT_FALSE(e.sendMessage("P", "NoSuchMessage", 0));
@@ -352,4 +354,40 @@ TEST(Executor, RunsQueuedWorkOnTheNextFrame) {
     EXPECT_EQ(ran, 1);
     app.step();
     EXPECT_EQ(ran, 1);
+}
+
+TEST(Picking, MainCameraIsTheActiveOneWithTheLowestDepth) {
+    HeadlessApp app;
+    Engine& e = app.engine();
+    EXPECT_EQ(e.mainCamera(), nullptr);
+    GameObject* a = e.createObject("A");
+    a->addComponent<Camera>().depth = 5;
+    auto tmpl = e.createDetached("CamTemplate");
+    tmpl->addComponent<Camera>().depth = 1;
+    e.resources().addTemplate("Cams/Low", tmpl);
+    EXPECT_EQ(&e.mainCamera()->gameObject(), a);  // templates are not in the scene
+    GameObject* low = e.instantiate("Cams/Low", {}, {});
+    EXPECT_EQ(&e.mainCamera()->gameObject(), low);
+    low->setActive(false);
+    EXPECT_EQ(&e.mainCamera()->gameObject(), a);
+    low->setActive(true);
+    e.destroy(low);
+    EXPECT_EQ(&e.mainCamera()->gameObject(), a);
+    app.step();
+    e.destroy(a);
+    app.step();
+    EXPECT_EQ(e.mainCamera(), nullptr);
+}
+
+TEST(Objects, ParticleEffectsAgeWithGameTime) {
+    HeadlessApp app;
+    app.setFrameTime(0.25f);
+    Engine& e = app.engine();
+    auto tmpl = e.createDetached("Sparkle");
+    e.createObject("Glow", tmpl.get())->addComponent<ParticleEffect>();
+    e.resources().addTemplate("Fx/Sparkle", tmpl);
+    GameObject* fx = e.instantiate("Fx/Sparkle", {}, {});
+    app.step(2);
+    EXPECT_FLOAT_EQ(fx->child(0)->getComponent<ParticleEffect>()->age, 0.5f);
+    EXPECT_FLOAT_EQ(tmpl->child(0)->getComponent<ParticleEffect>()->age, 0.0f);
 }
