@@ -36,7 +36,7 @@ struct AdEvents {
 };
 
 class BannerAd {
-public:
+  public:
     virtual ~BannerAd() = default;
     virtual void load(const AdRequest& request) = 0;
     virtual void destroy() = 0;
@@ -44,7 +44,7 @@ public:
 };
 
 class InterstitialAd {
-public:
+  public:
     virtual ~InterstitialAd() = default;
     virtual void load(const AdRequest& request) = 0;
     virtual bool isLoaded() const = 0;
@@ -54,7 +54,7 @@ public:
 };
 
 class RewardedAd {
-public:
+  public:
     virtual ~RewardedAd() = default;
     virtual void load(const AdRequest& request) = 0;
     virtual bool isLoaded() const = 0;
@@ -63,7 +63,7 @@ public:
 };
 
 class AdClient {
-public:
+  public:
     virtual ~AdClient() = default;
     virtual void setiOSAppPauseOnBackground(bool pause) = 0;
     virtual void setRequestConfiguration(const RequestConfiguration& config) = 0;
@@ -78,7 +78,7 @@ public:
 
 // A client that never shows anything: initialisation completes at once, ads never load.
 class NullAdClient : public AdClient {
-public:
+  public:
     void setiOSAppPauseOnBackground(bool) override {}
     void setRequestConfiguration(const RequestConfiguration&) override {}
     void initialize(std::function<void(const InitializationStatus&)> onComplete) override {

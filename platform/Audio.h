@@ -9,14 +9,14 @@
 namespace eng {
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual void playOneShot(const AudioClip& clip, float volume) = 0;
 };
 
 // Plays nothing and remembers what it was asked to play: the headless backend's device.
 class RecordingAudio : public AudioDevice {
-public:
+  public:
     struct Played {
         std::string clip;
         float volume;

@@ -8,7 +8,7 @@
 namespace eng {
 
 class Executor {
-public:
+  public:
     void post(std::function<void()> fn) {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(fn));
@@ -20,10 +20,11 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             now.swap(queue_);
         }
-        for (auto& fn : now) fn();
+        for (auto& fn : now)
+            fn();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
 };

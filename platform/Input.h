@@ -11,7 +11,7 @@ namespace eng {
 enum class Key { Escape, PageUp, PageDown, Space, Enter, Count };
 
 class Input {
-public:
+  public:
     // What a behaviour reads.
     bool pointerDown() const { return pointerDown_; }  // primary button or touch went down
     bool pointerHeld() const { return pointerHeld_; }
@@ -32,7 +32,7 @@ public:
     // the following frames, so scripted or fast taps are never lost or merged.
     void beginFrame();
 
-private:
+  private:
     struct Event {
         enum Kind { Down, Up, Move, KeyDown } kind;
         Vec2 pos;

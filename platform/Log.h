@@ -8,7 +8,7 @@
 namespace eng {
 
 class Log {
-public:
+  public:
     void write(const std::string& line) {
         if (capture) lines.push_back(line);
         if (sink) sink(line);

@@ -38,13 +38,21 @@ struct Vec3 {
     constexpr bool operator==(const Vec3&) const = default;
 };
 
-inline constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline constexpr float Dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline constexpr Vec3 Cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float Length(Vec3 v) { return std::sqrt(Dot(v, v)); }
-inline float Distance(Vec3 a, Vec3 b) { return Length(a - b); }
+inline constexpr Vec3 Scale(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float Length(Vec3 v) {
+    return std::sqrt(Dot(v, v));
+}
+inline float Distance(Vec3 a, Vec3 b) {
+    return Length(a - b);
+}
 inline Vec3 Normalize(Vec3 v) {
     float l = Length(v);
     return l > 1e-12f ? v / l : Vec3{};

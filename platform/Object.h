@@ -21,7 +21,7 @@ class GameObject;
 
 // Weak handle to a scene object.
 class ObjRef {
-public:
+  public:
     ObjRef() = default;
     ObjRef(GameObject* obj);  // NOLINT: implicit, so a pointer can be stored directly
     ObjRef(std::nullptr_t) {}
@@ -34,7 +34,7 @@ public:
     bool operator==(const ObjRef& o) const { return get() == o.get(); }
     void reset() { ptr_.reset(); }
 
-private:
+  private:
     std::weak_ptr<GameObject> ptr_;
 };
 
@@ -42,13 +42,13 @@ private:
 using MsgArg = std::variant<std::monostate, int, float, bool, Vec3, std::string, ObjRef>;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     GameObject& gameObject() const { return *owner_; }
     // A copy of this component for a cloned object; the engine sets its owner.
     virtual std::unique_ptr<Component> clone() const = 0;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
@@ -57,7 +57,7 @@ private:
 // Components that are plain data cloned by copy derive from DataComponent<T>.
 template <class Derived>
 class DataComponent : public Component {
-public:
+  public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
@@ -67,7 +67,7 @@ public:
 // object in the scene (or when its object is cloned into the scene), Start before its first
 // Update, Update every frame, OnGUI twice per frame, OnApplicationQuit when the app quits.
 class Behaviour : public Component {
-public:
+  public:
     bool enabled = true;
 
     virtual void Awake() {}
@@ -88,14 +88,14 @@ public:
 // Base of every game behaviour: `class MakeCube : public Script<MakeCube>`.
 template <class Derived>
 class Script : public Behaviour {
-public:
+  public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     GameObject(Engine& engine, std::string name, bool inScene);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -185,7 +185,7 @@ public:
     bool markedForDestroy() const { return destroyMarked_; }
     bool keepAcrossScenes() const { return keep_; }
 
-private:
+  private:
     friend class Engine;
     friend class ObjRef;
     void attach(std::unique_ptr<Component> c);
@@ -207,6 +207,8 @@ private:
 };
 
 // Where a Behaviour's engine comes from.
-inline Engine& Behaviour::engine() const { return gameObject().engine(); }
+inline Engine& Behaviour::engine() const {
+    return gameObject().engine();
+}
 
 }  // namespace eng

@@ -8,7 +8,7 @@
 namespace eng {
 
 class PrefsStore {
-public:
+  public:
     virtual ~PrefsStore() = default;
     virtual int getInt(const std::string& key, int def = 0) const = 0;
     virtual float getFloat(const std::string& key, float def = 0.0f) const = 0;
@@ -20,7 +20,7 @@ public:
 
 // A store in memory; also the in-memory image that persistent stores load into and save from.
 class MemoryPrefs : public PrefsStore {
-public:
+  public:
     using Value = std::variant<int, float>;
     int getInt(const std::string& key, int def = 0) const override;
     float getFloat(const std::string& key, float def = 0.0f) const override;
@@ -30,7 +30,7 @@ public:
     void deleteAll() override { values_.clear(); }
     const std::map<std::string, Value>& values() const { return values_; }
 
-protected:
+  protected:
     // Persistent stores override this to write the changed image through.
     virtual void changed() {}
     std::map<std::string, Value> values_;

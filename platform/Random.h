@@ -6,7 +6,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
     void reseed(uint64_t seed);
     // Uniform integer from a to b - 1; a when b <= a.
@@ -15,7 +15,7 @@ public:
     float range(float a, float b);
     uint32_t next();
 
-private:
+  private:
     uint32_t s_[4];
 };
 

@@ -33,7 +33,7 @@ struct AudioClip {
 };
 
 class Resources {
-public:
+  public:
     const Sprite* sprite(const std::string& path) const;
     const AudioClip* clip(const std::string& name) const;
     GameObject* templateObject(const std::string& path) const;
@@ -47,7 +47,7 @@ public:
     size_t templateCount() const { return templates_.size(); }
     void clear();
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;
     std::map<std::string, std::shared_ptr<GameObject>> templates_;

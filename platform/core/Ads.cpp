@@ -4,19 +4,19 @@ namespace eng {
 
 namespace {
 class NullBanner : public BannerAd {
-public:
+  public:
     void load(const AdRequest&) override {}
     void destroy() override {}
 };
 class NullInterstitial : public InterstitialAd {
-public:
+  public:
     void load(const AdRequest&) override {}
     bool isLoaded() const override { return false; }
     void show() override {}
     void destroy() override {}
 };
 class NullRewarded : public RewardedAd {
-public:
+  public:
     void load(const AdRequest&) override {}
     bool isLoaded() const override { return false; }
     void show() override {}

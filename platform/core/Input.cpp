@@ -2,14 +2,23 @@
 
 namespace eng {
 
-void Input::queuePointerDown(Vec2 p) { queue_.push_back({Event::Down, p, Key::Count}); }
-void Input::queuePointerUp(Vec2 p) { queue_.push_back({Event::Up, p, Key::Count}); }
-void Input::queuePointerMove(Vec2 p) { queue_.push_back({Event::Move, p, Key::Count}); }
-void Input::queueKeyDown(Key k) { queue_.push_back({Event::KeyDown, {}, k}); }
+void Input::queuePointerDown(Vec2 p) {
+    queue_.push_back({Event::Down, p, Key::Count});
+}
+void Input::queuePointerUp(Vec2 p) {
+    queue_.push_back({Event::Up, p, Key::Count});
+}
+void Input::queuePointerMove(Vec2 p) {
+    queue_.push_back({Event::Move, p, Key::Count});
+}
+void Input::queueKeyDown(Key k) {
+    queue_.push_back({Event::KeyDown, {}, k});
+}
 
 void Input::beginFrame() {
     pointerDown_ = false;
-    for (auto& k : keysDown_) k = false;
+    for (auto& k : keysDown_)
+        k = false;
     // Take events up to and including the first press; later ones stay for the next frames.
     while (!queue_.empty()) {
         Event e = queue_.front();

@@ -57,7 +57,8 @@ Vec3 Quat::euler() const {
 
 Mat4 Mat4::Identity() {
     Mat4 r;
-    for (int i = 0; i < 4; ++i) r.m[i][i] = 1;
+    for (int i = 0; i < 4; ++i)
+        r.m[i][i] = 1;
     return r;
 }
 
@@ -83,14 +84,17 @@ Mat4 Mat4::PerspectiveLH(float fovY, float aspect, float n, float f) {
     return r;
 }
 
-Mat4 Mat4::ViewLH(Vec3 pos, Quat rot) { return TRS(pos, rot, {1, 1, 1}).inverse(); }
+Mat4 Mat4::ViewLH(Vec3 pos, Quat rot) {
+    return TRS(pos, rot, {1, 1, 1}).inverse();
+}
 
 Mat4 Mat4::operator*(const Mat4& o) const {
     Mat4 r;
     for (int c = 0; c < 4; ++c)
         for (int rr = 0; rr < 4; ++rr) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[k][rr] * o.m[c][k];
+            for (int k = 0; k < 4; ++k)
+                s += m[k][rr] * o.m[c][k];
             r.m[c][rr] = s;
         }
     return r;
@@ -117,7 +121,8 @@ Mat4 Mat4::inverse() const {
     // Cofactor expansion on the flat column-major array.
     float a[16], inv[16];
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) a[c * 4 + r] = m[c][r];
+        for (int r = 0; r < 4; ++r)
+            a[c * 4 + r] = m[c][r];
     inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] +
              a[9] * a[7] * a[14] + a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
     inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] -
@@ -134,8 +139,8 @@ Mat4 Mat4::inverse() const {
              a[8] * a[3] * a[13] - a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
     inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] +
               a[8] * a[2] * a[13] + a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
-    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] +
-             a[5] * a[3] * a[14] + a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
+    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] +
+             a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
     inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] -
              a[4] * a[3] * a[14] - a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
     inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] +
@@ -144,18 +149,19 @@ Mat4 Mat4::inverse() const {
               a[4] * a[2] * a[13] - a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
     inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] -
              a[5] * a[3] * a[10] - a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
-    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] +
-             a[4] * a[3] * a[10] + a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
-    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] -
-              a[4] * a[3] * a[9] - a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] +
-              a[4] * a[2] * a[9] + a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
+             a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
+    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
+              a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
+              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     Mat4 r;
     if (std::fabs(det) < 1e-20f) return Identity();
     float id = 1.0f / det;
     for (int c = 0; c < 4; ++c)
-        for (int rr = 0; rr < 4; ++rr) r.m[c][rr] = inv[c * 4 + rr] * id;
+        for (int rr = 0; rr < 4; ++rr)
+            r.m[c][rr] = inv[c * 4 + rr] * id;
     return r;
 }
 

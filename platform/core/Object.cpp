@@ -67,13 +67,17 @@ Vec3 GameObject::lossyScale() const {
     return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-void GameObject::rotateSelf(Vec3 e) { localRot_ = (localRot_ * Quat::Euler(e)).normalized(); }
+void GameObject::rotateSelf(Vec3 e) {
+    localRot_ = (localRot_ * Quat::Euler(e)).normalized();
+}
 
 void GameObject::rotateSelfAxis(Vec3 axis, float degrees) {
     localRot_ = (localRot_ * Quat::AxisAngle(axis, degrees)).normalized();
 }
 
-void GameObject::translateSelf(Vec3 d) { setPosition(position() + rotation().rotate(d)); }
+void GameObject::translateSelf(Vec3 d) {
+    setPosition(position() + rotation().rotate(d));
+}
 
 void GameObject::detachFromParent() {
     auto& list = parent_ ? parent_->children_ : engine_->roots_;

@@ -25,7 +25,8 @@ void HeadlessApp::stepWith(float dt) {
 }
 
 void HeadlessApp::step(int frames) {
-    for (int i = 0; i < frames && !quit_; ++i) stepWith(frameTime_);
+    for (int i = 0; i < frames && !quit_; ++i)
+        stepWith(frameTime_);
 }
 
 void HeadlessApp::stepSeconds(float seconds) {
@@ -46,6 +47,8 @@ void HeadlessApp::tap(Vec2 p) {
     engine_.input().queuePointerUp(p);
 }
 
-void HeadlessApp::key(Key k) { engine_.input().queueKeyDown(k); }
+void HeadlessApp::key(Key k) {
+    engine_.input().queueKeyDown(k);
+}
 
 }  // namespace eng

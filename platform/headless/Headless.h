@@ -21,7 +21,7 @@ struct HeadlessConfig {
 };
 
 class HeadlessApp {
-public:
+  public:
     explicit HeadlessApp(const HeadlessConfig& config = {});
 
     Engine& engine() { return engine_; }
@@ -45,7 +45,7 @@ public:
     void tap(Vec2 screenPos);
     void key(Key k);
 
-private:
+  private:
     Engine engine_;
     Log& log_;
     RecordingAudio* audio_;
