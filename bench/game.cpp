@@ -7,10 +7,7 @@
 #include <ctime>
 #include <vector>
 
-#include "board/MakeCube.h"
-#include "effects/SelfMoveToPos.h"
 #include "menu/MenuScript.h"
-#include "menu/StartScript.h"
 #include "platform/ads/SimulatedAdClient.h"
 #include "platform/headless/Headless.h"
 #include "play/PlayScript.h"
@@ -25,17 +22,9 @@ double ThreadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-void ResetStatics() {
-    MakeCube::ResetStatics();
-    PlayScript::ResetStatics();
-    MenuScript::ResetStatics();
-    StartScript::ResetStatics();
-    SelfMoveToPos::ResetStatics();
-}
-
 // Per-frame CPU seconds of one whole hard game; the autoplayer's own looking is not counted.
 std::vector<double> PlayHardGame(uint64_t seed) {
-    ResetStatics();
+    ResetSharedState();
     eng::HeadlessConfig cfg;
     cfg.seed = seed;
     cfg.captureLog = false;

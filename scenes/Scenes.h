@@ -27,3 +27,7 @@ void RegisterBonusScene(eng::Engine& engine);
 
 // Everything above: what an app calls once before loading the first scene ("Start").
 void RegisterEverything(eng::Engine& engine);
+
+// The game's class-wide state back to its values at program start, for a new app on this thread
+// (tests, tools running game after game).
+void ResetSharedState();

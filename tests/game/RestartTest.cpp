@@ -7,16 +7,6 @@
 using gametest::Game;
 using gametest::GameOptions;
 
-namespace {
-
-std::string Label(Game& g, const std::string& path) {
-    eng::GameObject* o = g.engine().find(path);
-    auto* t = o ? o->getComponent<eng::UiText>() : nullptr;
-    return t ? t->text : "<missing>";
-}
-
-}  // namespace
-
 TEST(Restart, RecordsSurviveInTheFile) {
     gametest::TempDir dir;
     GameOptions o;
@@ -39,7 +29,7 @@ TEST(Restart, RecordsSurviveInTheFile) {
     Game third(o);
     ASSERT_TRUE(third.startGame(0));
     third.app().step();
-    EXPECT_EQ(Label(third, "MenuPanel/Canvas/TextBest"), PlayScript::FormatClock(best));
+    EXPECT_EQ(third.label("MenuPanel/Canvas/TextBest"), PlayScript::FormatClock(best));
 }
 
 TEST(Restart, ClosingTheWindowStoresAChangedSoundSetting) {

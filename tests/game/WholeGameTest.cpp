@@ -10,12 +10,6 @@ using gametest::GameOptions;
 
 namespace {
 
-std::string Label(Game& g, const std::string& path) {
-    eng::GameObject* o = g.engine().find(path);
-    auto* t = o ? o->getComponent<eng::UiText>() : nullptr;
-    return t ? t->text : "<missing>";
-}
-
 // Tile counts of the boards of the game just started (after the board's first frame).
 std::vector<int> BoardSizes(Game& g, int boards) {
     MakeCube* b = g.player().board();
@@ -40,9 +34,9 @@ TEST(WholeGame, FirstAndSecondEasyGames) {
     EXPECT_EQ(g.prefs().getInt("RecordAllCount"), 1);
     EXPECT_EQ(g.prefs().getInt("RecordCount0_0"), 1);
     EXPECT_FALSE(g.prefs().hasKey("RecordTime0_0"));
-    EXPECT_EQ(Label(g, "MenuPanel/Canvas/TextBest"), "");
+    EXPECT_EQ(g.label("MenuPanel/Canvas/TextBest"), "");
     EXPECT_TRUE(g.engine().find("FinalPanel/FinalPass")->activeInHierarchy());
-    EXPECT_EQ(Label(g, "FinalPanel/FinalPass/Canvas/FinalText"),
+    EXPECT_EQ(g.label("FinalPanel/FinalPass/Canvas/FinalText"),
               PlayScript::FormatClock(g.play()->currentRunTime()));
 
     // Again: a new game of the same mode with a fresh allowance and clock.
@@ -50,14 +44,14 @@ TEST(WholeGame, FirstAndSecondEasyGames) {
     ASSERT_TRUE(g.runUntilScene("MainGame", 2));
     g.app().step();
     EXPECT_EQ(MenuScript::HintCount, 3);
-    EXPECT_EQ(Label(g, "MenuPanel/Canvas/TextTime"), "00:00");
+    EXPECT_EQ(g.label("MenuPanel/Canvas/TextTime"), "00:00");
     EXPECT_NE(BoardSizes(g, 3), (std::vector<int>{12, 26, 34}));
     ASSERT_TRUE(g.playToFinalPanel());
     float run = g.play()->currentRunTime();
     EXPECT_EQ(g.prefs().getInt("RecordAllCount"), 2);
     EXPECT_EQ(g.prefs().getInt("RecordCount0_0"), 2);
     EXPECT_FLOAT_EQ(g.prefs().getFloat("RecordTime0_0"), run);
-    EXPECT_EQ(Label(g, "MenuPanel/Canvas/TextBest"), PlayScript::FormatClock(run));
+    EXPECT_EQ(g.label("MenuPanel/Canvas/TextBest"), PlayScript::FormatClock(run));
 }
 
 TEST(WholeGame, HardGamePlaysFourBoards) {
@@ -82,7 +76,7 @@ TEST(WholeGame, TourMovesAndClockTakeTheirTimes) {
         // The clock reads 00:00 through the tour and the deal.
         while (!g.play() || !g.play()->startRunFlag()) {
             g.app().step();
-            ASSERT_EQ(Label(g, "MenuPanel/Canvas/TextTime"), "00:00");
+            ASSERT_EQ(g.label("MenuPanel/Canvas/TextTime"), "00:00");
             ASSERT_LT(g.engine().time(), 30.0f);
         }
         float tourStart = g.timeOf(" SetMainCameraPos 0 0");
@@ -134,14 +128,14 @@ TEST(WholeGame, HintsAndReshufflesDuringPlay) {
     g.app().stepSeconds(0.2f);
     ASSERT_TRUE(g.pressUi("MenuPanel/Canvas/PbHint"));
     EXPECT_EQ(MenuScript::HintCount, 0);
-    EXPECT_EQ(Label(g, "MenuPanel/Canvas/PbHint/Text"), "0");
+    EXPECT_EQ(g.label("MenuPanel/Canvas/PbHint/Text"), "0");
     EXPECT_GT(MakeCube::ShowHintTime, 0);
     // The hard mode's one hint is spent.
     g.app().stepSeconds(4);
     ASSERT_TRUE(g.pressUi("MenuPanel/Canvas/PbHint"));
-    EXPECT_EQ(Label(g, "MenuPanel/Canvas/PbHint/Text"), "0");
+    EXPECT_EQ(g.label("MenuPanel/Canvas/PbHint/Text"), "0");
     ASSERT_TRUE(g.pressUi("MenuPanel/Canvas/PbReshuffle"));
-    EXPECT_EQ(Label(g, "MenuPanel/Canvas/PbReshuffle/Text"), "-1");
+    EXPECT_EQ(g.label("MenuPanel/Canvas/PbReshuffle/Text"), "-1");
     EXPECT_TRUE(g.app().logged("OnReshuffle"));
     // The game still ends normally.
     ASSERT_TRUE(g.playToFinalPanel());

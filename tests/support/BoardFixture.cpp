@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
-#include "effects/SelfMoveToPos.h"
 #include "menu/MenuScript.h"
-#include "menu/StartScript.h"
 #include "play/PlayScript.h"
 #include "scenes/Scenes.h"
 
 namespace boardtest {
 
 void ResetAllStatics() {
-    MakeCube::ResetStatics();
-    PlayScript::ResetStatics();
-    MenuScript::ResetStatics();
-    StartScript::ResetStatics();
-    SelfMoveToPos::ResetStatics();
+    ResetSharedState();
 }
 
 int SetBoard(const std::vector<std::string>& rows) {

@@ -89,4 +89,10 @@ bool Game::playWholeGame(int mode) {
     return startGame(mode) && playToFinalPanel();
 }
 
+std::string Game::label(const std::string& path) const {
+    eng::GameObject* o = app_->engine().find(path);
+    auto* t = o ? o->getComponent<eng::UiText>() : nullptr;
+    return t ? t->text : "<missing>";
+}
+
 }  // namespace gametest

@@ -68,6 +68,8 @@ class Game {
     bool playWholeGame(int mode);
     // Taps a UI object for the next frame and runs that frame.
     bool pressUi(const std::string& path);
+    // Text of the label at `path`, or "<missing>".
+    std::string label(const std::string& path) const;
     // Game time of the first log line equal to `line` from position `from` of the timeline on,
     // or -1.
     float timeOf(const std::string& line, size_t from = 0) const;

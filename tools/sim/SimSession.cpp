@@ -1,11 +1,7 @@
 #include "tools/sim/SimSession.h"
 
 #include "board/MakeCube.h"
-#include "bonus/BonusScript.h"
-#include "effects/SelfMoveToPos.h"
-#include "effects/SpecialEffectsScript.h"
 #include "menu/MenuScript.h"
-#include "menu/StartScript.h"
 #include "platform/ads/SimulatedAdClient.h"
 #include "play/PlayScript.h"
 #include "scenes/Scenes.h"
@@ -21,13 +17,7 @@ constexpr int kFinalPanelSettled = 2900;
 }  // namespace
 
 void ResetAllStatics() {
-    MakeCube::ResetStatics();
-    PlayScript::ResetStatics();
-    MenuScript::ResetStatics();
-    StartScript::ResetStatics();
-    SelfMoveToPos::ResetStatics();
-    SpecialEffectsScript::ResetStatics();
-    BonusScript::ResetStatics();
+    ResetSharedState();
 }
 
 Session::Session(const SessionOptions& o) : opt_(o) {
