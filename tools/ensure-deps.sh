@@ -5,7 +5,7 @@ set -euo pipefail
 
 declare -A groups=(
   [core]="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev"
-  [desktop]="libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji python3 python3-fonttools python3-pil"
+  [desktop]="libglfw3-dev libx11-dev libxrandr-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji python3 python3-fonttools python3-pil"
   [screens]="xvfb xauth libgl1-mesa-dri xdotool x11-utils python3-numpy python3-pil"
   [web]="emscripten nodejs chromium node-acorn"
   [fuzz]="clang libclang-rt-14-dev"
