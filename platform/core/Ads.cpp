@@ -1,4 +1,4 @@
-#include "platform/Ads.h"
+#include "platform/core/NullAdClient.h"
 
 namespace eng {
 

@@ -1,13 +1,24 @@
 #include "platform/Engine.h"
 
+#include "platform/core/MemoryPrefs.h"
+#include "platform/core/NullAdClient.h"
+
 #include <algorithm>
 #include <numeric>
 
 namespace eng {
 
+namespace {
+// The default sound device: a program that sets none plays nothing.
+class SilentAudio : public AudioDevice {
+  public:
+    void playOneShot(const AudioClip&, float) override {}
+};
+}  // namespace
+
 Engine::Engine()
     : prefs_(std::make_unique<MemoryPrefs>()),
-      audio_(std::make_unique<RecordingAudio>()),
+      audio_(std::make_unique<SilentAudio>()),
       ads_(std::make_unique<NullAdClient>()) {}
 
 Engine::~Engine() {
@@ -282,7 +293,6 @@ void Engine::frame(float dt) {
     dt_ = dt;
     time_ += dt;
     ++frameCount_;
-    if (auto* rec = dynamic_cast<RecordingAudio*>(audio_.get())) rec->frame = frameCount_;
 
     // 1. Input, queued work, the ad client.
     input_.beginFrame();

@@ -1,4 +1,4 @@
-#include "platform/Prefs.h"
+#include "platform/core/MemoryPrefs.h"
 
 namespace eng {
 

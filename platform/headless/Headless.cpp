@@ -1,9 +1,11 @@
 #include "platform/headless/Headless.h"
 
+#include "platform/core/MemoryPrefs.h"
+
 namespace eng {
 
 HeadlessApp::HeadlessApp(const HeadlessConfig& c) : log_(engine_.log()), frameTime_(c.frameTime) {
-    auto audio = std::make_unique<RecordingAudio>();
+    auto audio = std::make_unique<RecordingAudio>(engine_);
     audio_ = audio.get();
     engine_.setAudio(std::move(audio));
     engine_.setPrefs(std::make_unique<MemoryPrefs>());

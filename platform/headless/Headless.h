@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/headless/RecordingAudio.h"
 
 namespace eng {
 

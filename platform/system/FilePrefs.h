@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Prefs.h"
+#include "platform/core/MemoryPrefs.h"
 
 namespace eng {
 

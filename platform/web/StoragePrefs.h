@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/MemoryPrefs.h"
 
 namespace eng::web {
 

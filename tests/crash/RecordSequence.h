@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Prefs.h"
+#include "platform/core/MemoryPrefs.h"
 
 namespace crashtest {
 
