@@ -20,9 +20,7 @@ build: deps
 
 # Every test: unit tests, whole games, screens and the browser where present.
 test: build
-	@if [ -f tests/screens/CMakeLists.txt ]; then tools/ensure-deps.sh screens; fi
-	@if [ -f tests/browser/CMakeLists.txt ]; then tools/ensure-deps.sh web; fi
-	@if [ -f tests/fuzz/CMakeLists.txt ]; then tools/ensure-deps.sh fuzz; fi
+	@tools/ensure-deps.sh screens web fuzz
 	@# Tests whose tools were only just installed are registered (and built) by configuring again.
 	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null && cmake --build $(BUILD) -j$(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 900
@@ -35,11 +33,10 @@ sanitize: deps
 	  ctest --test-dir $(BUILD_SAN) --output-on-failure -j$(JOBS) -LE 'screens|browser' --timeout 1800
 
 play: build
-	@if [ -x $(BUILD)/app/twinpath ]; then tools/play.sh $(BUILD); \
-	else echo "The desktop window is not built yet: there is no game to play in this checkout." >&2; exit 1; fi
+	@tools/play.sh $(BUILD)
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD)/bench/bench_*; do "$$b" || exit 1; done
 
 # The long runs, built with AddressSanitizer and UndefinedBehaviorSanitizer (optimised, in a
 # folder of their own): SOAK_GAMES whole games, easy and hard in turn, with the board's rules

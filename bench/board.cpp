@@ -9,22 +9,30 @@
 #include <vector>
 
 #include "board/MakeCube.h"
+#include "board/PairFinder.h"
 #include "platform/headless/Headless.h"
 #include "scenes/Scenes.h"
-#include "tests/support/BoardBfs.h"
 
 namespace {
 
+// A board controller on an engine of its own: created, not started, with the grids it searches.
+struct RuleBoard {
+    eng::HeadlessApp app;
+    MakeCube& board = app.engine().createObject("Scripts")->addComponent<MakeCube>();
+    MakeCube& mc() { return board; }
+    MakeCubeShared& grids() { return SharedState(app.engine()).MakeCube; }
+};
+
 // A full board as the maps with 52 or 86 tiles make it: every map cell a tile except the four
 // obstacles; faces dealt in pairs of pairs and shuffled with a fixed seed.
-void FullBoard(bool hard) {
+void FullBoard(MakeCubeShared& board, bool hard) {
     const int W = hard ? 9 : 7, R = hard ? 10 : 8;
-    for (auto& col : MakeCube::childCubeObjIdx)
+    for (auto& col : board.childCubeObjIdx)
         col.fill(-1);
-    for (auto& col : MakeCube::childCubeObjType)
+    for (auto& col : board.childCubeObjType)
         col.fill(0);
-    MakeCube::DefMaxX = W + 1;
-    MakeCube::DefMaxY = R + 1;
+    board.DefMaxX = W + 1;
+    board.DefMaxY = R + 1;
     auto rock = [&](int x, int y) {
         return hard ? ((x == 2 || x == 8) && (y == 2 || y == 9))
                     : ((x == 2 || x == 6) && (y == 2 || y == 7));
@@ -38,12 +46,12 @@ void FullBoard(bool hard) {
     for (int y = 1; y <= R; ++y)
         for (int x = 1; x <= W; ++x) {
             if (rock(x, y)) {
-                MakeCube::childCubeObjIdx[x][y] = MakeCube::childCubeObjType[x][y] =
-                    1100 + 100 * x + y;
+                board.childCubeObjIdx[x][y] = board.childCubeObjType[x][y] =
+                    cell::ObstacleCode(x, y);
                 continue;
             }
-            MakeCube::childCubeObjIdx[x][y] = i + 1;
-            MakeCube::childCubeObjType[x][y] = faces[i];
+            board.childCubeObjIdx[x][y] = i + 1;
+            board.childCubeObjType[x][y] = faces[i];
             ++i;
         }
 }
@@ -52,11 +60,11 @@ void FullBoard(bool hard) {
 struct Pair {
     int x1, y1, x2, y2;
 };
-Pair SlowestPair(MakeCube& mc) {
+Pair SlowestPair(MakeCube& mc, const MakeCubeShared& board) {
     std::vector<std::pair<int, int>> tiles;
-    for (int y = 1; y < MakeCube::DefMaxY; ++y)
-        for (int x = 1; x < MakeCube::DefMaxX; ++x)
-            if (MakeCube::IsTileCell(x, y)) tiles.push_back({x, y});
+    for (int y = 1; y < board.DefMaxY; ++y)
+        for (int x = 1; x < board.DefMaxX; ++x)
+            if (board.IsTileCell(x, y)) tiles.push_back({x, y});
     Pair worst{};
     double worstNs = -1;
     for (auto [x1, y1] : tiles)
@@ -77,10 +85,10 @@ Pair SlowestPair(MakeCube& mc) {
 }
 
 void BM_CaleMatchFullHardWorstPair(benchmark::State& state) {
-    MakeCube::ResetStatics();
-    MakeCube mc;
-    FullBoard(true);
-    const Pair p = SlowestPair(mc);
+    RuleBoard rb;
+    MakeCube& mc = rb.mc();
+    FullBoard(rb.grids(), true);
+    const Pair p = SlowestPair(mc, rb.grids());
     int r = 0;
     for (auto _ : state) {
         r = mc.CaleMatch(p.y2, p.x2, p.y1, p.x1);
@@ -95,9 +103,9 @@ void BM_CaleMatchFullHardWorstPair(benchmark::State& state) {
 BENCHMARK(BM_CaleMatchFullHardWorstPair);
 
 void BM_CheckEnPairAmount(benchmark::State& state) {
-    MakeCube::ResetStatics();
-    MakeCube mc;
-    FullBoard(state.range(0) != 0);
+    RuleBoard rb;
+    MakeCube& mc = rb.mc();
+    FullBoard(rb.grids(), state.range(0) != 0);
     int n = 0;
     for (auto _ : state) {
         n = mc.CheckEnPairAmount();
@@ -108,11 +116,11 @@ void BM_CheckEnPairAmount(benchmark::State& state) {
 BENCHMARK(BM_CheckEnPairAmount)->Arg(0)->Arg(1)->ArgName("hard");
 
 void BM_BfsPairCount(benchmark::State& state) {
-    MakeCube::ResetStatics();
-    FullBoard(state.range(0) != 0);
+    RuleBoard rb;
+    FullBoard(rb.grids(), state.range(0) != 0);
     int n = 0;
     for (auto _ : state) {
-        n = boardtest::BfsGreedyCount().count;
+        n = pairs::CountGreedy(rb.grids()).count;
         benchmark::DoNotOptimize(n);
     }
     state.counters["pairs"] = n;
@@ -121,7 +129,6 @@ BENCHMARK(BM_BfsPairCount)->Arg(0)->Arg(1)->ArgName("hard");
 
 // The last two tiles walled apart: every one of the 50 re-deals finds no pair.
 void BM_ReshuffleProcWorstCase(benchmark::State& state) {
-    MakeCube::ResetStatics();
     eng::HeadlessApp app;
     app.engine().log().capture = false;
     RegisterBoardTemplates(app.engine());
@@ -130,14 +137,15 @@ void BM_ReshuffleProcWorstCase(benchmark::State& state) {
     MakeCube* board = app.engine().findBehaviour<MakeCube>();
     app.engine().sendMessage("Scripts", "StartNewLevel", 0);
     app.stepSeconds(1.2f);
-    for (auto& col : MakeCube::childCubeObjIdx)
+    MakeCubeShared& grids = SharedState(app.engine()).MakeCube;
+    for (auto& col : grids.childCubeObjIdx)
         col.fill(-1);
-    for (int x = 1; x < MakeCube::DefMaxX; ++x)
-        for (int y = 1; y < MakeCube::DefMaxY; ++y)
-            MakeCube::childCubeObjIdx[x][y] = 1100 + 100 * x + y;
-    MakeCube::childCubeObjIdx[2][5] = 1;
-    MakeCube::childCubeObjIdx[6][4] = 2;
-    MakeCube::childCubeObjType[2][5] = MakeCube::childCubeObjType[6][4] = 0;
+    for (int x = 1; x < grids.DefMaxX; ++x)
+        for (int y = 1; y < grids.DefMaxY; ++y)
+            grids.childCubeObjIdx[x][y] = cell::ObstacleCode(x, y);
+    grids.childCubeObjIdx[2][5] = 1;
+    grids.childCubeObjIdx[6][4] = 2;
+    grids.childCubeObjType[2][5] = grids.childCubeObjType[6][4] = 0;
     int n = -1;
     for (auto _ : state) {
         n = board->ReshuffleProc();

@@ -7,12 +7,12 @@
 #include <ctime>
 #include <vector>
 
+#include "autoplay/AutoPlayer.h"
 #include "menu/MenuScript.h"
 #include "platform/ads/SimulatedAdClient.h"
 #include "platform/headless/Headless.h"
 #include "play/PlayScript.h"
-#include "scenes/Scenes.h"
-#include "tools/autoplay/AutoPlayer.h"
+#include "scenes/Boot.h"
 
 namespace {
 
@@ -24,16 +24,15 @@ double ThreadSeconds() {
 
 // Per-frame CPU seconds of one whole hard game; the autoplayer's own looking is not counted.
 std::vector<double> PlayHardGame(uint64_t seed) {
-    ResetSharedState();
     eng::HeadlessConfig cfg;
     cfg.seed = seed;
     cfg.captureLog = false;
     eng::HeadlessApp app(cfg);
     eng::Engine& e = app.engine();
-    e.setAds(std::make_unique<eng::SimulatedAdClient>(e));
-    RegisterEverything(e);
-    e.loadSceneNow("Start");
-    autoplay::AutoPlayer player(app);
+    GameServices services;
+    services.ads = std::make_unique<eng::SimulatedAdClient>(e);
+    BootGame(e, std::move(services));
+    autoplay::AutoPlayer player(e);
     std::vector<double> frames;
     frames.reserve(6000);
     bool pressed = false;
@@ -43,7 +42,7 @@ std::vector<double> PlayHardGame(uint64_t seed) {
             if (m && m->keyBusyTime() <= 0 && e.frameCount() > 50)
                 pressed = player.tapUi("MenuGroup/Canvas/PbHard");
         }
-        player.beforeFrame();
+        player.beforeFrame(app.frameTime());
         double t0 = ThreadSeconds();
         app.step();
         frames.push_back(ThreadSeconds() - t0);

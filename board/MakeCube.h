@@ -11,22 +11,11 @@
 #include <string_view>
 
 #include "platform/Engine.h"
+#include "state/GameState.h"
 
 class AniCellScript;
 
 namespace board_defaults {
-// Origins of the four board slots.
-inline std::array<eng::Vec3, 4> FrameDefPos() {
-    return {{{-4.5f, 0, -2.3f}, {-1.5f, 0, -2.3f}, {1.5f, 0, -2.3f}, {4.5f, 0, -2.3f}}};
-}
-// Faces 0..34, then 0.
-inline std::array<int, 36> TabDefInit() {
-    std::array<int, 36> t{};
-    for (int i = 0; i < 35; ++i)
-        t[i] = i;
-    t[35] = 0;
-    return t;
-}
 // "fruit_01".."fruit_36".
 inline std::array<std::string, 36> FruitNames() {
     std::array<std::string, 36> n;
@@ -36,7 +25,7 @@ inline std::array<std::string, 36> FruitNames() {
 }
 }  // namespace board_defaults
 
-class MakeCube : public eng::Script<MakeCube> {
+class MakeCube : public GameScript<MakeCube> {
   public:
     // Cell animation kinds handed to SetAniCellsToStart.
     static constexpr int ANI_START = 1;
@@ -44,8 +33,8 @@ class MakeCube : public eng::Script<MakeCube> {
     static constexpr int ANI_NORMAL = 3;
     static constexpr int ANI_REMOVE = 4;
 
-    static constexpr int GridSide = 50;       // cells per axis of every grid
-    static constexpr int MapSlots = 10;       // stage slots of the map grid
+    static constexpr int GridSide = MakeCubeShared::GridSide;
+    static constexpr int MapSlots = MakeCubeShared::MapSlots;
     static constexpr int TileSlots = 500;     // per-tile arrays, by tile index
     static constexpr int AniCellSlots = 300;  // cell animations, by tile index
     // Largest map the grids hold: the frame column and the 20 scanned rows above the map must
@@ -54,38 +43,7 @@ class MakeCube : public eng::Script<MakeCube> {
     static constexpr int MaxMapRows = GridSide - 21;
     static constexpr int MaxMapTiles = AniCellSlots - 2;
 
-    using Grid = std::array<std::array<int, GridSide>, GridSide>;  // [x][y]
-
-    // ---- Class-wide state, one copy per engine thread ----
-    // -1 empty, 1..1000 tile index, above 1000 obstacle (1100 + 100x + y).
-    static inline thread_local Grid childCubeObjIdx{};
-    // Face of the tile in a cell (0..33), the obstacle code, or 0 after a removal.
-    static inline thread_local Grid childCubeObjType{};
-    // Map grid per stage: 46 '.', 115 's', 120 'x', 0 no cell.
-    static inline thread_local std::array<Grid, MapSlots> childCubeObjDef{};
-    static inline thread_local int DefMaxX = 0;
-    static inline thread_local int DefMaxY = 0;
-    static inline thread_local std::array<eng::Vec3, 4> FrameDefPos = board_defaults::FrameDefPos();
-    static inline thread_local std::array<int, 36> TabDefInit = board_defaults::TabDefInit();
-    static inline thread_local int enPairAmounmt = 0;
-    static inline thread_local float ShowHintTime = 0;
-
-    // All three grids back to zeros.
-    static void ClearGrids() {
-        childCubeObjIdx = {};
-        childCubeObjType = {};
-        childCubeObjDef = {};
-    }
-
-    static void ResetStatics() {
-        ClearGrids();
-        DefMaxX = 0;
-        DefMaxY = 0;
-        FrameDefPos = board_defaults::FrameDefPos();
-        TabDefInit = board_defaults::TabDefInit();
-        enPairAmounmt = 0;
-        ShowHintTime = 0;
-    }
+    using Grid = MakeCubeShared::Grid;
 
     // ---- Grids, bounds, stage ----
     int ExtDefMaxY = 0;
@@ -174,9 +132,9 @@ class MakeCube : public eng::Script<MakeCube> {
         int W = 0, R = 0, N = 0;
         bool refused = false;  // past the grid limits: the slot is left empty
     };
-    // Decodes a map into childCubeObjDef[stage] (cleared first). A map past the limits is
-    // refused and leaves the slot empty with all sizes 0.
-    static MapSize DecodeLevelMap(std::string_view map, int stage);
+    // Decodes a map into the board's childCubeObjDef[stage] (cleared first). A map past the
+    // limits is refused and leaves the slot empty with all sizes 0.
+    static MapSize DecodeLevelMap(MakeCubeShared& board, std::string_view map, int stage);
     void Start1();
     void CopyLevelBuffer0(int idx);
     void ReadRecord(int rei);
@@ -228,11 +186,8 @@ class MakeCube : public eng::Script<MakeCube> {
     eng::Vec3 FixedSeledObjectPos(int x1, int y1) const;
 
     // Cell tests on childCubeObjIdx.
-    static bool IsTileCell(int x, int y) {
-        int v = childCubeObjIdx[x][y];
-        return v >= 1 && v <= 1000;
-    }
-    static bool Blocks(int x, int y) { return childCubeObjIdx[x][y] > 0; }
+    bool IsTileCell(int x, int y) const { return Shared().MakeCube.IsTileCell(x, y); }
+    bool Blocks(int x, int y) const { return Shared().MakeCube.Blocks(x, y); }
 
   private:
     void RemovePair();

@@ -2,8 +2,6 @@
 #include <vector>
 
 #include "board/MakeCube.h"
-#include "menu/MenuScript.h"
-#include "play/PlayScript.h"
 
 namespace {
 
@@ -17,11 +15,11 @@ std::string TileName(char prefix, int idx, int x, int y) {
 void MakeCube::StartNewLevel(int idx) {
     engine().log("StartNewLevel " + std::to_string(idx));
     // Only stages with a board slot exist.
-    if (idx < 0 || idx >= static_cast<int>(FrameDefPos.size())) return;
+    if (idx < 0 || idx >= static_cast<int>(Shared().MakeCube.FrameDefPos.size())) return;
     ClearAllObject();
     RunSelStage = idx;
     CardDefAmount = CardDefAmounts[idx];
-    for (auto& col : childCubeObjIdx)
+    for (auto& col : Shared().MakeCube.childCubeObjIdx)
         col.fill(-1);
     MasterScale = 1;
     InitData(0, idx);
@@ -37,7 +35,7 @@ void MakeCube::ClearAllObject() {
 }
 
 void MakeCube::InitData(int, int) {
-    auto& buf = MenuScript::TabDefBuf;
+    auto& buf = Shared().MenuScript.TabDefBuf;
     buf.fill(0);
     const int n = CardDefAmount;
     int p = 0;
@@ -48,7 +46,7 @@ void MakeCube::InitData(int, int) {
                 full = true;
                 break;
             }
-            int f = TabDefInit[j];
+            int f = Shared().MakeCube.TabDefInit[j];
             buf[p] = f;
             buf[p + 1] = f;
             if (p + 2 >= n) {
@@ -64,7 +62,7 @@ void MakeCube::InitData(int, int) {
             p += 4;
         }
     }
-    PlayScript::CardAmount = n;
+    Shared().PlayScript.CardAmount = n;
     if (n < 2) return;  // nothing to shuffle
     auto& rnd = engine().random();
     for (int i = 0; i < 1000; ++i) {
@@ -75,23 +73,23 @@ void MakeCube::InitData(int, int) {
 }
 
 void MakeCube::CreateCube(int, int, int levelidx) {
-    if (levelidx < 0 || levelidx >= static_cast<int>(FrameDefPos.size())) return;
-    const eng::Vec3 F = FrameDefPos[levelidx];
-    const Grid& def = childCubeObjDef[levelidx];
+    if (levelidx < 0 || levelidx >= static_cast<int>(Shared().MakeCube.FrameDefPos.size())) return;
+    const eng::Vec3 F = Shared().MakeCube.FrameDefPos[levelidx];
+    const Grid& def = Shared().MakeCube.childCubeObjDef[levelidx];
     eng::GameObject* mast = engine().find("MastGroup");
     int i = 1;
     for (int y = 1; y < ExtDefMaxY && y < GridSide; ++y) {
-        for (int x = 1; x < DefMaxX && x < GridSide; ++x) {
+        for (int x = 1; x < Shared().MakeCube.DefMaxX && x < GridSide; ++x) {
             int code = def[x][y];
             if (code == 's') {
-                childCubeObjIdx[x][y] = 1100 + 100 * x + y;
-                childCubeObjType[x][y] = 1100 + 100 * x + y;
+                Shared().MakeCube.childCubeObjIdx[x][y] = 1100 + 100 * x + y;
+                Shared().MakeCube.childCubeObjType[x][y] = 1100 + 100 * x + y;
             } else if (code == '.') {
                 if (i > CardDefAmount || i >= TileSlots) return;
-                int f = MenuScript::TabDefBuf[i - 1];
+                int f = Shared().MenuScript.TabDefBuf[i - 1];
                 int r = 0;
                 for (int j = 0; j < MaxCardStyle; ++j)
-                    if (TabDefInit[j] == f) {
+                    if (Shared().MakeCube.TabDefInit[j] == f) {
                         r = j;
                         break;
                     }
@@ -106,8 +104,8 @@ void MakeCube::CreateCube(int, int, int levelidx) {
                     tile->setName(TileName('M', i, x, y));
                 }
                 childCubeObjOrgPos[i] = pos;
-                childCubeObjIdx[x][y] = i;
-                childCubeObjType[x][y] = f;
+                Shared().MakeCube.childCubeObjIdx[x][y] = i;
+                Shared().MakeCube.childCubeObjType[x][y] = f;
                 ++i;
             }
         }
@@ -128,13 +126,13 @@ void MakeCube::ChangeSprite(eng::GameObject* obj, int rei) {
 }
 
 void MakeCube::RandomStartup(bool, int levelidx) {
-    if (levelidx < 0 || levelidx >= static_cast<int>(FrameDefPos.size())) return;
+    if (levelidx < 0 || levelidx >= static_cast<int>(Shared().MakeCube.FrameDefPos.size())) return;
     struct Entry {
         int idx, face, deal;
     };
-    auto& buf = MenuScript::TabDefBuf;
+    auto& buf = Shared().MenuScript.TabDefBuf;
     const int maxY = std::min(ExtDefMaxY, GridSide);
-    const int maxX = std::min(DefMaxX, GridSide);
+    const int maxX = std::min(Shared().MakeCube.DefMaxX, GridSide);
 
     std::vector<Entry> entries;
     entries.reserve(128);
@@ -142,7 +140,8 @@ void MakeCube::RandomStartup(bool, int levelidx) {
         for (int x = 0; x < maxX; ++x)
             if (IsTileCell(x, y)) {
                 int m = static_cast<int>(entries.size());
-                entries.push_back({childCubeObjIdx[x][y], childCubeObjType[x][y],
+                entries.push_back({Shared().MakeCube.childCubeObjIdx[x][y],
+                                   Shared().MakeCube.childCubeObjType[x][y],
                                    m < static_cast<int>(buf.size()) ? buf[m] : 0});
             }
 
@@ -161,17 +160,17 @@ void MakeCube::RandomStartup(bool, int levelidx) {
         for (int x = 0; x < maxX; ++x)
             if (IsTileCell(x, y)) {
                 const Entry& e = entries[m];
-                childCubeObjIdx[x][y] = e.idx;
-                childCubeObjType[x][y] = e.face;
+                Shared().MakeCube.childCubeObjIdx[x][y] = e.idx;
+                Shared().MakeCube.childCubeObjType[x][y] = e.face;
                 if (m < static_cast<int>(buf.size())) buf[m] = e.deal;
                 ++m;
             }
 
-    const eng::Vec3 F = FrameDefPos[levelidx];
+    const eng::Vec3 F = Shared().MakeCube.FrameDefPos[levelidx];
     for (int y = 0; y < maxY; ++y)
         for (int x = 0; x < maxX; ++x) {
             if (!IsTileCell(x, y)) continue;
-            int t = childCubeObjIdx[x][y];
+            int t = Shared().MakeCube.childCubeObjIdx[x][y];
             if (t >= TileSlots) continue;
             eng::Vec3 P{CaleLocPointX(x) + F.x, F.y, CaleLocPointY(y) + F.z - 0.07f};
             childCubeObjNewPos[t] = P;

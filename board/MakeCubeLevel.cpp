@@ -4,8 +4,6 @@
 
 #include "board/LevelTable.h"
 #include "board/MakeCube.h"
-#include "effects/SelfMoveToPos.h"
-#include "menu/MenuScript.h"
 
 namespace {
 
@@ -20,7 +18,7 @@ int IntArg(const eng::MsgArg& arg) {
 
 void MakeCube::Awake() {
     // The grids start afresh with every board object.
-    ClearGrids();
+    Shared().MakeCube.ClearGrids();
 }
 
 void MakeCube::Start() {
@@ -29,12 +27,12 @@ void MakeCube::Start() {
     MoundGroup = engine().find("MoundGroup");
     CleanMem();
     ScreenOffsetY = ScreenOffsetFor(RateWH);
-    SelLevel = MenuScript::SelLevel;
+    SelLevel = Shared().MenuScript.SelLevel;
     ReadRecord(0);
     InitFrame();
-    SelfMoveToPos::ObjectStep = 0;
-    SelfMoveToPos::ObjectStatus = 0;
-    ShowHintTime = 0;
+    Shared().SelfMoveToPos.ObjectStep = 0;
+    Shared().SelfMoveToPos.ObjectStatus = 0;
+    Shared().MakeCube.ShowHintTime = 0;
     RepTime = 0;
     BusyTime = 0;
     SeledCount = 0;
@@ -60,7 +58,7 @@ bool MakeCube::OnMessage(std::string_view name, const eng::MsgArg& arg) {
 void MakeCube::CleanMem() {
     for (int x = 0; x < 18; ++x)
         for (int y = 0; y < 18; ++y)
-            childCubeObjType[x][y] = 0;
+            Shared().MakeCube.childCubeObjType[x][y] = 0;
 }
 
 void MakeCube::ReadRecord(int) {
@@ -68,7 +66,7 @@ void MakeCube::ReadRecord(int) {
 }
 
 void MakeCube::Start1() {
-    for (auto& col : childCubeObjIdx)
+    for (auto& col : Shared().MakeCube.childCubeObjIdx)
         col.fill(-1);
     int stages = SelLevel != 0 ? 4 : 3;
     for (int s = 0; s < stages; ++s)
@@ -89,7 +87,7 @@ void MakeCube::CopyLevelBuffer0(int idx) {
     if (!hard && RecordCount <= 0 && idx < static_cast<int>(LevelTable::TabDefED0.size()))
         map = LevelTable::TabDefED0[idx];
 
-    MapSize size = DecodeLevelMap(map, idx);
+    MapSize size = DecodeLevelMap(Shared().MakeCube, map, idx);
     if (size.refused) {
         // Nothing of it is loaded; the bounds of the other stages stay as they are.
         engine().log("CopyLevelBuffer0 refused " + std::to_string(k));
@@ -98,19 +96,19 @@ void MakeCube::CopyLevelBuffer0(int idx) {
     }
     if (size.N % 2 != 0)
         engine().log("Count0 ToTal = " + std::to_string(k) + " " + std::to_string(size.N));
-    DefMaxX = size.W + 1;
-    DefMaxY = size.R + 1;
-    ExtDefMaxY = DefMaxY + 20;
+    Shared().MakeCube.DefMaxX = size.W + 1;
+    Shared().MakeCube.DefMaxY = size.R + 1;
+    ExtDefMaxY = Shared().MakeCube.DefMaxY + 20;
     if (idx < static_cast<int>(CardDefAmounts.size())) CardDefAmounts[idx] = size.N;
 }
 
-MakeCube::MapSize MakeCube::DecodeLevelMap(std::string_view map, int stage) {
+MakeCube::MapSize MakeCube::DecodeLevelMap(MakeCubeShared& board, std::string_view map, int stage) {
     MapSize out;
     if (stage < 0 || stage >= MapSlots) {
         out.refused = true;
         return out;
     }
-    Grid& slot = childCubeObjDef[stage];
+    Grid& slot = board.childCubeObjDef[stage];
     for (auto& col : slot)
         col.fill(0);
 

@@ -4,7 +4,7 @@
 #include "board/MakeCube.h"
 
 eng::Vec3 MakeCube::FixedSeledObjectPos(int x1, int y1) const {
-    const eng::Vec3 F = FrameDefPos[std::clamp(RunSelStage, 0, 3)];
+    const eng::Vec3 F = Shared().MakeCube.FrameDefPos[std::clamp(RunSelStage, 0, 3)];
     return {CaleLocPointX(x1) + F.x, F.y, CaleLocPointY(y1) + F.z};
 }
 

@@ -1,6 +1,5 @@
 // The board's per-frame timers: first lay-out, pair count, automatic reshuffle, input lock.
 #include "board/MakeCube.h"
-#include "play/PlayScript.h"
 
 void MakeCube::Update() {
     const float dt = engine().deltaTime();
@@ -8,7 +7,7 @@ void MakeCube::Update() {
     // 1. Automatic reshuffle after the board ran out of pairs.
     if (RepTime > 0) {
         RepTime -= dt;
-        if (RepTime <= 0) PlayScript::enPairAmounmt = ReshuffleProc();
+        if (RepTime <= 0) Shared().PlayScript.enPairAmounmt = ReshuffleProc();
     }
 
     // 2-3. Stage start: one second after the deal the tiles are laid out.
@@ -21,7 +20,7 @@ void MakeCube::Update() {
         case 1001:
             if (StepTime <= 0) {
                 RunStep = 1002;
-                PlayScript::enPairAmounmt = ReshuffleProc();
+                Shared().PlayScript.enPairAmounmt = ReshuffleProc();
                 StepTime = 1.0f;
             }
             break;
@@ -44,7 +43,7 @@ void MakeCube::Update() {
         StartCheckEnPairAmountTime -= dt;
         if (StartCheckEnPairAmountTime <= 0) {
             int a = CheckEnPairAmount();
-            PlayScript::enPairAmounmt = a;
+            Shared().PlayScript.enPairAmounmt = a;
             if (a == 0) {
                 HideMaskCube0();
                 SeledCount = 0;

@@ -3,8 +3,6 @@
 #include <cstdint>
 
 #include "board/MakeCube.h"
-#include "menu/MenuScript.h"
-#include "play/PlayScript.h"
 
 namespace {
 
@@ -14,10 +12,10 @@ constexpr int kFaceBuckets = 64;
 }  // namespace
 
 int MakeCube::CheckEnPairAmount() {
-    enPairAmounmt = 0;
+    Shared().MakeCube.enPairAmounmt = 0;
     enPairHitX1 = enPairHitY1 = enPairHitX2 = enPairHitY2 = -1;
-    const int maxX = std::min(DefMaxX, GridSide);
-    const int maxY = std::min(DefMaxY, GridSide);
+    const int maxX = std::min(Shared().MakeCube.DefMaxX, GridSide);
+    const int maxY = std::min(Shared().MakeCube.DefMaxY, GridSide);
 
     // The tiles in board order (rows from the lowest, columns from the left), each linked to
     // the next tile of its face. A first tile's candidates are then only the tiles of its face,
@@ -35,7 +33,7 @@ int MakeCube::CheckEnPairAmount() {
     for (int y = 0; y < maxY; ++y)
         for (int x = 0; x < maxX; ++x) {
             if (!IsTileCell(x, y)) continue;
-            const int face = childCubeObjType[x][y];
+            const int face = Shared().MakeCube.childCubeObjType[x][y];
             if (face < 0 || face >= kFaceBuckets) bucketed = false;
             tiles[n] = {static_cast<int8_t>(x), static_cast<int8_t>(y), -1};
             if (bucketed) {
@@ -52,7 +50,7 @@ int MakeCube::CheckEnPairAmount() {
     std::array<bool, GridSide * GridSide> counted{};
     auto pairUp = [&](int i, int j) {
         counted[i] = counted[j] = true;
-        if (++enPairAmounmt == 1) {
+        if (++Shared().MakeCube.enPairAmounmt == 1) {
             enPairHitX1 = tiles[i].x;
             enPairHitY1 = tiles[i].y;
             enPairHitX2 = tiles[j].x;
@@ -62,7 +60,7 @@ int MakeCube::CheckEnPairAmount() {
     for (int i = 0; i < n; ++i) {
         if (counted[i]) continue;
         const int x1 = tiles[i].x, y1 = tiles[i].y;
-        const int face = childCubeObjType[x1][y1];
+        const int face = Shared().MakeCube.childCubeObjType[x1][y1];
         if (bucketed) {
             for (int j = head[face]; j >= 0; j = tiles[j].next) {
                 if (j == i || counted[j] || CaleMatch(tiles[j].y, tiles[j].x, y1, x1) < 1) continue;
@@ -71,7 +69,8 @@ int MakeCube::CheckEnPairAmount() {
             }
         } else {
             for (int j = 0; j < n; ++j) {
-                if (j == i || counted[j] || childCubeObjType[tiles[j].x][tiles[j].y] != face ||
+                if (j == i || counted[j] ||
+                    Shared().MakeCube.childCubeObjType[tiles[j].x][tiles[j].y] != face ||
                     CaleMatch(tiles[j].y, tiles[j].x, y1, x1) < 1)
                     continue;
                 pairUp(i, j);
@@ -79,7 +78,7 @@ int MakeCube::CheckEnPairAmount() {
             }
         }
     }
-    return enPairAmounmt;
+    return Shared().MakeCube.enPairAmounmt;
 }
 
 int MakeCube::ReshuffleProc() {
@@ -104,27 +103,27 @@ void MakeCube::SetReshuffle(int) {
     HideMaskCube0();
     SeledCount = 0;
     BusyTime = 1.9f;
-    PlayScript::PlayAudioIndex = PlayScript::AIDX_Reshuffle;
+    Shared().PlayScript.PlayAudioIndex = AIDX_Reshuffle;
     DestroyHintArrows();
     ShowHintStep = 0;
-    ShowHintTime = 0;
+    Shared().MakeCube.ShowHintTime = 0;
     int n = 0;
     for (int i = 0; i < 50; ++i) {
         RandomStartup(false, RunSelStage);
         n = CheckEnPairAmount();
         if (n > 0) break;
     }
-    PlayScript::enPairAmounmt = n;
+    Shared().PlayScript.enPairAmounmt = n;
 }
 
 void MakeCube::SetHint(int) {
     if (BusyTime > 0) return;
-    if (MenuScript::HintCount >= 1) --MenuScript::HintCount;
+    if (Shared().MenuScript.HintCount >= 1) --Shared().MenuScript.HintCount;
     HideMaskCube0();
     SeledCount = 0;
     DestroyHintArrows();
 
-    const eng::Vec3 F = FrameDefPos[std::clamp(RunSelStage, 0, 3)];
+    const eng::Vec3 F = Shared().MakeCube.FrameDefPos[std::clamp(RunSelStage, 0, 3)];
     const float height = 1.1f * MasterStepY + F.y;
     eng::Vec3 p0{CaleLocPointX(enPairHitX1) + F.x + 0.05f, height,
                  CaleLocPointY(enPairHitY1) + F.z};
@@ -133,7 +132,7 @@ void MakeCube::SetHint(int) {
     childCubeHint0 = engine().instantiate("General/HintArrow", p0, quatAng);
     quatAng = eng::Quat::Euler(0, 0, 0);
 
-    PlayScript::PlayAudioIndex = PlayScript::AIDX_Hint;
+    Shared().PlayScript.PlayAudioIndex = AIDX_Hint;
 
     eng::Vec3 p1{CaleLocPointX(enPairHitX2) + F.x, height, CaleLocPointY(enPairHitY2) + F.z};
     ShowHintOrgPos[1] = p1;
@@ -141,18 +140,18 @@ void MakeCube::SetHint(int) {
     childCubeHint1 = engine().instantiate("General/HintArrow", p1, quatAng);
     quatAng = eng::Quat::Euler(0, 0, 0);
 
-    ShowHintTime = 5.5f;
+    Shared().MakeCube.ShowHintTime = 5.5f;
     BusyTime = 0.35f;
     ShowHintStep = 1;
 }
 
 void MakeCube::UpdateShowHint(float dtime) {
     if (ShowHintStep == 0) return;
-    if (ShowHintTime > 0) {
-        ShowHintTime -= dtime;
+    if (Shared().MakeCube.ShowHintTime > 0) {
+        Shared().MakeCube.ShowHintTime -= dtime;
         // Ends at 0 too: a time landing on exactly 0 would never be counted down again, and the
         // arrows would stay for good.
-        if (ShowHintTime <= 0) {
+        if (Shared().MakeCube.ShowHintTime <= 0) {
             DestroyHintArrows();
             ShowHintStep = 0;
             return;

@@ -10,7 +10,7 @@ int MakeCube::CaleMatch(int sel2Y, int sel2X, int sel1Y, int sel1X) {
     TrackPosCount = 0;
     if (std::abs(sel2Y - sel1Y) + std::abs(sel2X - sel1X) == 1) return 2;
 
-    for (int x = sel1X + 1; x <= DefMaxX; ++x) {
+    for (int x = sel1X + 1; x <= Shared().MakeCube.DefMaxX; ++x) {
         if (Blocks(x, sel1Y)) break;
         if (CheckCard2Line(sel2Y, sel2X, sel1Y, x)) return 1;
     }
@@ -19,8 +19,8 @@ int MakeCube::CaleMatch(int sel2Y, int sel2X, int sel1Y, int sel1X) {
         if (CheckCard2Line(sel2Y, sel2X, sel1Y, x)) return 1;
     }
     // The frame row above the map is always empty and is not tested.
-    for (int y = sel1Y + 1; y <= DefMaxY; ++y) {
-        if (y != DefMaxY && Blocks(sel1X, y)) break;
+    for (int y = sel1Y + 1; y <= Shared().MakeCube.DefMaxY; ++y) {
+        if (y != Shared().MakeCube.DefMaxY && Blocks(sel1X, y)) break;
         if (CheckCard2Line(sel2Y, sel2X, y, sel1X)) return 1;
     }
     for (int y = sel1Y - 1; y >= 0; --y) {
@@ -32,7 +32,7 @@ int MakeCube::CaleMatch(int sel2Y, int sel2X, int sel1Y, int sel1X) {
 
 bool MakeCube::CheckCard2Line(int sel2Y, int sel2X, int y1, int x1) {
     // Horizontal walks meet the corner's column: a vertical middle segment.
-    for (int x = sel2X + 1; x <= DefMaxX; ++x) {
+    for (int x = sel2X + 1; x <= Shared().MakeCube.DefMaxX; ++x) {
         if (Blocks(x, sel2Y)) break;
         if (x == x1 && CheckSamedLineX(sel2Y, x1, y1, x1)) return true;
     }
@@ -41,8 +41,8 @@ bool MakeCube::CheckCard2Line(int sel2Y, int sel2X, int y1, int x1) {
         if (x == x1 && CheckSamedLineX(sel2Y, x1, y1, x1)) return true;
     }
     // Vertical walks meet the corner's row: a horizontal middle segment.
-    for (int y = sel2Y + 1; y <= DefMaxY; ++y) {
-        if (y != DefMaxY && Blocks(sel2X, y)) break;
+    for (int y = sel2Y + 1; y <= Shared().MakeCube.DefMaxY; ++y) {
+        if (y != Shared().MakeCube.DefMaxY && Blocks(sel2X, y)) break;
         if (y == y1 && CheckSamedLineY(y1, sel2X, y1, x1)) return true;
     }
     for (int y = sel2Y - 1; y >= 0; --y) {
@@ -61,7 +61,7 @@ bool MakeCube::CheckSamedLineX(int y2, int x2, int y1, int x1) {
 }
 
 bool MakeCube::CheckSamedLineY(int y2, int x2, int y1, int x1) {
-    if (y1 != DefMaxY) {
+    if (y1 != Shared().MakeCube.DefMaxY) {
         int lo = std::min(x1, x2), hi = std::max(x1, x2);
         for (int x = lo; x <= hi; ++x)
             if (Blocks(x, y1)) return false;
@@ -77,11 +77,11 @@ void MakeCube::CaleTrackPoint(int y2, int x2, int y1, int x1) {
     if (x1 == x2) {
         float shift = 0;
         if (x1 == 0) shift = 0.3f * MasterStepX;
-        if (x1 == DefMaxX) shift = -0.3f * MasterStepX;
+        if (x1 == Shared().MakeCube.DefMaxX) shift = -0.3f * MasterStepX;
         px1 += shift;
         px2 += shift;
     }
-    const eng::Vec3 F = FrameDefPos[std::clamp(RunSelStage, 0, 3)];
+    const eng::Vec3 F = Shared().MakeCube.FrameDefPos[std::clamp(RunSelStage, 0, 3)];
     TrackPos0 = {px1 + F.x, F.y, CaleLocPointY(y1) + F.z};
     TrackPos1 = {px2 + F.x, F.y, CaleLocPointY(y2) + F.z};
 }

@@ -1,6 +1,5 @@
 // Taps on tiles: the first selects, a matching second one removes the pair.
 #include "board/MakeCube.h"
-#include "play/PlayScript.h"
 
 namespace {
 
@@ -12,7 +11,7 @@ bool IsDigit(char c) {
 
 void MakeCube::SeledObject(eng::GameObject* obj) {
     if (BusyTime > 0) return;
-    if (ShowHintTime > 0.1f) ShowHintTime = 0.05f;
+    if (Shared().MakeCube.ShowHintTime > 0.1f) Shared().MakeCube.ShowHintTime = 0.05f;
 
     if (!obj || !obj->parent() || !obj->parent()->parent()) return;
     eng::GameObject* tile = obj->parent()->parent();
@@ -21,13 +20,14 @@ void MakeCube::SeledObject(eng::GameObject* obj) {
 
     engine().log("SeledObject " + name);
     if (!GetTouchedIndexXY(name)) return;
-    if (TouchLocYR >= DefMaxY) return;
+    if (TouchLocYR >= Shared().MakeCube.DefMaxY) return;
 
     if (SeledCount == 1) {
         if (name == SeledName0) return;
         TouchLocX1 = TouchLocXR;
         TouchLocY1 = TouchLocYR;
-        if (childCubeObjType[TouchLocX0][TouchLocY0] == childCubeObjType[TouchLocX1][TouchLocY1] &&
+        if (Shared().MakeCube.childCubeObjType[TouchLocX0][TouchLocY0] ==
+                Shared().MakeCube.childCubeObjType[TouchLocX1][TouchLocY1] &&
             CaleMatch(TouchLocY1, TouchLocX1, TouchLocY0, TouchLocX0) >= 1) {
             RemovePair();
             return;
@@ -35,11 +35,11 @@ void MakeCube::SeledObject(eng::GameObject* obj) {
     }
 
     HideMaskCube0();
-    PlayScript::PlayAudioIndex = PlayScript::AIDX_Dick;
+    Shared().PlayScript.PlayAudioIndex = AIDX_Dick;
     SeledName0 = name;
     TouchLocX0 = TouchLocXR;
     TouchLocY0 = TouchLocYR;
-    SeledIndex0 = childCubeObjIdx[TouchLocX0][TouchLocY0];
+    SeledIndex0 = Shared().MakeCube.childCubeObjIdx[TouchLocX0][TouchLocY0];
     engine().log("SeledIndex0 " + std::to_string(SeledIndex0));
     ShowMaskCube0();
     SeledCount = 1;
@@ -47,13 +47,13 @@ void MakeCube::SeledObject(eng::GameObject* obj) {
 
 void MakeCube::RemovePair() {
     DrawLine(0);
-    PlayScript::PlayAudioIndex = PlayScript::AIDX_Paired;
+    Shared().PlayScript.PlayAudioIndex = AIDX_Paired;
     CreateExp(SeledPos0);
     CreateExp1(SeledPos1);
     HideMaskCube0();
 
-    const int a = childCubeObjIdx[TouchLocX0][TouchLocY0];
-    const int b = childCubeObjIdx[TouchLocX1][TouchLocY1];
+    const int a = Shared().MakeCube.childCubeObjIdx[TouchLocX0][TouchLocY0];
+    const int b = Shared().MakeCube.childCubeObjIdx[TouchLocX1][TouchLocY1];
     SetAniCellsToStart(a, ANI_REMOVE);
     SetAniCellsToStart(b, ANI_REMOVE);
     // A tile whose name starts with "D" is on its way out and cannot be tapped again.
@@ -61,19 +61,19 @@ void MakeCube::RemovePair() {
         if (eng::GameObject* t = TileObject(idx); t && !t->name().empty())
             t->setName("D" + t->name().substr(1));
 
-    childCubeObjIdx[TouchLocX0][TouchLocY0] = -1;
-    childCubeObjIdx[TouchLocX1][TouchLocY1] = -1;
-    childCubeObjType[TouchLocX0][TouchLocY0] = 0;
-    childCubeObjType[TouchLocX1][TouchLocY1] = 0;
+    Shared().MakeCube.childCubeObjIdx[TouchLocX0][TouchLocY0] = -1;
+    Shared().MakeCube.childCubeObjIdx[TouchLocX1][TouchLocY1] = -1;
+    Shared().MakeCube.childCubeObjType[TouchLocX0][TouchLocY0] = 0;
+    Shared().MakeCube.childCubeObjType[TouchLocX1][TouchLocY1] = 0;
     SeledCount = 0;
     BusyTime = 0.1f;
 
-    PlayScript::CardAmount -= 2;
-    if (PlayScript::CardAmount != 0) {
+    Shared().PlayScript.CardAmount -= 2;
+    if (Shared().PlayScript.CardAmount != 0) {
         StartCheckEnPairAmountTime = 0.01f;
     } else {
-        PlayScript::enPairAmounmt = 0;
-        PlayScript::FinalFlag = 1;
+        Shared().PlayScript.enPairAmounmt = 0;
+        Shared().PlayScript.FinalFlag = 1;
     }
 }
 

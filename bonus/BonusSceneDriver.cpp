@@ -11,7 +11,7 @@ void BonusSceneDriver::Deal() {
     BonusScript* bonus = Bonus();
     if (!bonus) return;
     // The driver clears the previous row, so a new deal never lies on top of old cards.
-    for (auto& ref : BonusScript::childCubeObj)
+    for (auto& ref : Shared().BonusScript.childCubeObj)
         if (eng::GameObject* card = ref.get()) engine().destroy(card);
     bonus->SeledCardObject.reset();
     bonus->SeledDelayTime = 0;
@@ -28,7 +28,7 @@ bool BonusSceneDriver::TapCard(eng::Vec2 screenPos) {
     auto hit = engine().raycast(engine().screenPointToRay(*cam, screenPos), 100.0f);
     if (!hit) return false;
     for (eng::GameObject* o = hit->object; o; o = o->parent())
-        for (auto& ref : BonusScript::childCubeObj)
+        for (auto& ref : Shared().BonusScript.childCubeObj)
             if (ref.get() == o) {
                 bonus->SeledCardObject = o;
                 bonus->SeledDelayTime = OpenDelay;

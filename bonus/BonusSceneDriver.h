@@ -4,10 +4,11 @@
 #pragma once
 
 #include "platform/Engine.h"
+#include "state/GameState.h"
 
 class BonusScript;
 
-class BonusSceneDriver : public eng::Script<BonusSceneDriver> {
+class BonusSceneDriver : public GameScript<BonusSceneDriver> {
   public:
     // Seconds between the tap and the start of the card's turn.
     float OpenDelay = 0.15f;

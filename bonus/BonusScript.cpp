@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "menu/MenuScript.h"
-
 void BonusScript::Awake() {
-    childCubeObj.assign(kSlots, {});
+    Shared().BonusScript.childCubeObj.assign(kSlots, {});
     childCubeObjNewPos.assign(kSlots, {});
     childCubeObjMoveTime.assign(kSlots, 0);
     childCubeObjDelayBackTime.assign(kSlots, 0);
@@ -20,7 +18,7 @@ float BonusScript::ScreenOffsetFor(float r) {
 }
 
 void BonusScript::Start() {
-    SelLevel = MenuScript::SelLevel;
+    SelLevel = Shared().MenuScript.SelLevel;
     ScreenOffsetY = ScreenOffsetFor(engine().screen().aspect());
 }
 
@@ -37,7 +35,9 @@ int BonusScript::ActiveCards() const {
 }
 
 eng::GameObject* BonusScript::CardAt(int i) const {
-    return i < static_cast<int>(childCubeObj.size()) ? childCubeObj[i].get() : nullptr;
+    return i < static_cast<int>(Shared().BonusScript.childCubeObj.size())
+               ? Shared().BonusScript.childCubeObj[i].get()
+               : nullptr;
 }
 
 std::vector<int>& BonusScript::DeckOf(int mode) {
@@ -57,7 +57,7 @@ void BonusScript::Shuffle(std::vector<int>& deck, int swaps) {
 
 void BonusScript::BonusStart1(const std::string&) {
     engine().log("BounsStart1 ....... ");
-    SeledCardOpened = false;
+    Shared().BonusScript.SeledCardOpened = false;
     const int mode = SelLevel;
     if (mode == 0) Shuffle(TabDefInit1, 200);
     if (mode == 1) Shuffle(TabDefInit2, 300);
@@ -68,7 +68,8 @@ void BonusScript::BonusStart1(const std::string&) {
         engine().log("InitRandomCard " + std::to_string(i) + " " + std::to_string(deck[i]));
 
     const int cards = std::min(ActiveCards(), static_cast<int>(deck.size()));
-    if (childCubeObj.size() < static_cast<size_t>(kSlots)) childCubeObj.resize(kSlots);
+    if (Shared().BonusScript.childCubeObj.size() < static_cast<size_t>(kSlots))
+        Shared().BonusScript.childCubeObj.resize(kSlots);
     const eng::Vec3 start{-0.25f * MasterStepX, 0, -1.65f * MasterStepY + ScreenOffsetY};
     for (int i = 0; i < cards; ++i) {
         const int kind = deck[i];
@@ -76,7 +77,7 @@ void BonusScript::BonusStart1(const std::string&) {
         if (kind >= 0 && kind < static_cast<int>(CardOrgName.size()))
             card = engine().instantiate("Bonus/" + CardOrgName[kind], start,
                                         eng::Quat::Euler(90, 180, 0));
-        childCubeObj[i] = card;
+        Shared().BonusScript.childCubeObj[i] = card;
         if (card) {
             card->setLocalScale({1.75f, 1.75f, 0.6f});
             card->setName("Bonus_" + std::to_string(mode) + "_" + std::to_string(i) + "_" +
@@ -111,7 +112,7 @@ void BonusScript::OpenSelectedCard(float dt) {
     if (ex > 270 || ex < 91) card->rotateSelfAxis({-1, 0, 0}, 320 * dt);
     if (SeledRotTime <= 0) {
         card->setLocalEulerAngles({270, 180, 0});  // face up
-        SeledCardOpened = true;
+        Shared().BonusScript.SeledCardOpened = true;
     }
 }
 

@@ -7,19 +7,11 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "state/GameState.h"
 
-class BonusScript : public eng::Script<BonusScript> {
+class BonusScript : public GameScript<BonusScript> {
   public:
     static constexpr int kSlots = 5;
-
-    // The dealt cards of the latest start, first MaxActCard slots.
-    static inline thread_local std::vector<eng::ObjRef> childCubeObj;
-    // False when a bonus game starts, true once the selected card has finished opening.
-    static inline thread_local bool SeledCardOpened = false;
-    static void ResetStatics() {
-        childCubeObj.clear();
-        SeledCardOpened = false;
-    }
 
     int MaxActCard = 4;
     std::array<std::string, 6> CardOrgName{"BonusCard01", "BonusCard02", "BonusCard03",

@@ -30,7 +30,8 @@ void FinalProc::CreateGameOver(const std::string&) {
 }
 
 void FinalProc::CreateFinalTime(const std::string&) {
-    if (SpecialEffectsScript::Instance) SpecialEffectsScript::Instance->Explosion({0, 0, 0.5f});
+    if (Shared().SpecialEffectsScript.Instance)
+        Shared().SpecialEffectsScript.Instance->Explosion({0, 0, 0.5f});
     quatAng = eng::Quat::Euler(-90, 180, 0);
 }
 

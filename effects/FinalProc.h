@@ -4,8 +4,9 @@
 #include <array>
 
 #include "platform/Engine.h"
+#include "state/GameState.h"
 
-class FinalProc : public eng::Script<FinalProc> {
+class FinalProc : public GameScript<FinalProc> {
   public:
     void Start() override;
     void Update() override;

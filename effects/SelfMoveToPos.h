@@ -1,22 +1,15 @@
-// SelfMoveToPos: a timed move of its object to a target, driven by a class-wide step.
+// SelfMoveToPos: a timed move of its object to a target, driven by the step shared by every
+// timed move (`Shared().SelfMoveToPos`).
 #pragma once
 
 #include "platform/Engine.h"
+#include "state/GameState.h"
 
-class SelfMoveToPos : public eng::Script<SelfMoveToPos> {
+class SelfMoveToPos : public GameScript<SelfMoveToPos> {
   public:
-    // One step and one status for every instance: each instance's frame advances the same step.
-    static inline thread_local int ObjectStep = 0;
-    static inline thread_local int ObjectStatus = 0;
-
-    static void ResetStatics() {
-        ObjectStep = 0;
-        ObjectStatus = 0;
-    }
-
     eng::Vec3 NewPosition{0, 0, 0};
 
-    void Start() override { ObjectStatus = 0; }
+    void Start() override { Shared().SelfMoveToPos.ObjectStatus = 0; }
     void Update() override;
     float runTime() const { return RunTime; }
 

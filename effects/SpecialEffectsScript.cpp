@@ -1,12 +1,14 @@
 #include "effects/SpecialEffectsScript.h"
 
 SpecialEffectsScript::~SpecialEffectsScript() {
-    if (Instance == this) Instance = nullptr;
+    if (Shared().SpecialEffectsScript.Instance == this)
+        Shared().SpecialEffectsScript.Instance = nullptr;
 }
 
 void SpecialEffectsScript::Awake() {
-    if (Instance) engine().log("Multiple instances of SpecialEffectsHelper!");
-    Instance = this;
+    if (Shared().SpecialEffectsScript.Instance)
+        engine().log().error("Multiple instances of SpecialEffectsHelper!");
+    Shared().SpecialEffectsScript.Instance = this;
     if (eng::GameObject* fx = fireEffect.get())
         if (auto* p = fx->getComponentInChildren<eng::ParticleEffect>()) {
             p->sortingLayer = "Galaxy";

@@ -1,14 +1,12 @@
-// SpecialEffectsScript: the one effect spawner of a scene, reachable through Instance.
+// SpecialEffectsScript: the one effect spawner of a scene, reachable through
+// `Shared().SpecialEffectsScript.Instance`.
 #pragma once
 
 #include "platform/Engine.h"
+#include "state/GameState.h"
 
-class SpecialEffectsScript : public eng::Script<SpecialEffectsScript> {
+class SpecialEffectsScript : public GameScript<SpecialEffectsScript> {
   public:
-    // The live spawner; cleared when it goes away with its scene, so it never dangles.
-    static inline thread_local SpecialEffectsScript* Instance = nullptr;
-    static void ResetStatics() { Instance = nullptr; }
-
     // Template of the fire effect (an object carrying a ParticleEffect).
     eng::ObjRef fireEffect;
 

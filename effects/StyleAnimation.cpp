@@ -1,7 +1,6 @@
 #include "effects/StyleAnimation.h"
 
 #include "effects/SpriteTarget.h"
-#include "menu/MenuScript.h"
 
 void StyleAnimation::ChangeSprite() {
     const eng::Sprite* sprite = engine().resources().sprite("General/MyStyle0");
@@ -21,9 +20,9 @@ void StyleAnimation::ChangeSprite() {
 }
 
 void StyleAnimation::CheckStyle(float) {
-    if (SelStyleo != MenuScript::SelStyle) {
+    if (SelStyleo != Shared().MenuScript.SelStyle) {
         StepCount = 200;
-        SelStyleo = MenuScript::SelStyle;
+        SelStyleo = Shared().MenuScript.SelStyle;
     }
 }
 

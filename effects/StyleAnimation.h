@@ -3,8 +3,9 @@
 #pragma once
 
 #include "platform/Engine.h"
+#include "state/GameState.h"
 
-class StyleAnimation : public eng::Script<StyleAnimation> {
+class StyleAnimation : public GameScript<StyleAnimation> {
   public:
     void Start() override;
     void Update() override;

@@ -1,11 +1,11 @@
 #include "effects/TitleAnimation.h"
 
 #include "effects/SpriteTarget.h"
-#include "menu/StartScript.h"
 
 void TitleAnimation::ChangeSprite() {
     // The language start-up detected picks the logo; it is read, never written, here.
-    const char* path = StartScript::Langauge == "Chinese" ? "General/logo_zh" : "General/logo_en";
+    const char* path =
+        Shared().StartScript.Langauge == "Chinese" ? "General/logo_zh" : "General/logo_en";
     const eng::Sprite* sprite = engine().resources().sprite(path);
     for (eng::GameObject* child : gameObject().children())
         if (child->name() == "Card") GiveSprite(*child, sprite);

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "platform/Engine.h"
+#include "state/GameState.h"
 
-class TitleAnimation : public eng::Script<TitleAnimation> {
+class TitleAnimation : public GameScript<TitleAnimation> {
   public:
     float RotEndX = 20;
 

@@ -4,9 +4,9 @@
 #include "menu/StartScript.h"
 
 void MenuScript::Start() {
-    StartScript::InterstitialReloadFlag = true;
-    StartScript::BannerViewReloadFlag = true;
-    Langauge = StartScript::Langauge;
+    Shared().StartScript.InterstitialReloadFlag = true;
+    Shared().StartScript.BannerViewReloadFlag = true;
+    Langauge = Shared().StartScript.Langauge;
     engine().log("Lang = " + Langauge);
     HelpDialog = engine().find("MenuGroup/Canvas/HelpImage");
     if (HelpDialog) {
@@ -34,8 +34,8 @@ void MenuScript::OnGUI() {
 void MenuScript::OnButtonPlay(int idx) {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = 1.75f;
-    if (idx == 0 || idx == 1) SelLevel = idx;
-    StartScript::InterstitialShowFlag = true;
+    if (idx == 0 || idx == 1) Shared().MenuScript.SelLevel = idx;
+    Shared().StartScript.InterstitialShowFlag = true;
     engine().loadScene("MainGame");
 }
 

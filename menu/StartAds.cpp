@@ -31,7 +31,7 @@ void StartScript::HandleInitCompleteAction(const eng::InitializationStatus& stat
 
 eng::AdRequest StartScript::CreateAdRequest() const {
     eng::AdRequest r;
-    r.testDevices = {"SIMULATOR", TEST_ID};
+    r.testDevices = {"SIMULATOR", Shared().StartScript.TEST_ID};
     r.tagForChildDirectedTreatment = false;
     return r;
 }
@@ -59,8 +59,8 @@ eng::AdEvents StartScript::RewardedEvents() {
 
 void StartScript::RequestBannerAd() {
     DestroyBannerAd();
-    bannerView = engine().ads().createBanner(AD_BANNER_ID, eng::AdSize::SmartBanner,
-                                             eng::AdPosition::Bottom);
+    bannerView = engine().ads().createBanner(Shared().StartScript.AD_BANNER_ID,
+                                             eng::AdSize::SmartBanner, eng::AdPosition::Bottom);
     if (!bannerView) return;
     bannerView->events = BannerOrInterstitialEvents();
     bannerView->load(CreateAdRequest());
@@ -68,7 +68,7 @@ void StartScript::RequestBannerAd() {
 
 void StartScript::RequestAndLoadInterstitialAd() {
     DestroyInterstitialAd();
-    interstitialAd = engine().ads().createInterstitial(AD_INTER_ID);
+    interstitialAd = engine().ads().createInterstitial(Shared().StartScript.AD_INTER_ID);
     if (!interstitialAd) return;
     interstitialAd->events = BannerOrInterstitialEvents();
     interstitialAd->load(CreateAdRequest());
@@ -80,7 +80,7 @@ void StartScript::ShowInterstitialAd() {
 
 void StartScript::RequestAndLoadRewardedAd() {
     // A held rewarded ad is replaced, not destroyed.
-    rewardedAd = engine().ads().createRewarded(AD_REWARD_ID);
+    rewardedAd = engine().ads().createRewarded(Shared().StartScript.AD_REWARD_ID);
     if (!rewardedAd) return;
     rewardedAd->events = RewardedEvents();
     rewardedAd->load(CreateAdRequest());
@@ -110,11 +110,11 @@ void StartScript::RunAdSteps() {
             int step;
         };
         // In order of priority; at most one flag is taken per frame.
-        const Request requests[] = {{&InterstitialShowFlag, 2000},
-                                    {&InterstitialReloadFlag, 2100},
-                                    {&InterstitialCloseFlag, 2200},
-                                    {&BannerViewReloadFlag, 3100},
-                                    {&BannerViewCloseFlag, 3200}};
+        const Request requests[] = {{&Shared().StartScript.InterstitialShowFlag, 2000},
+                                    {&Shared().StartScript.InterstitialReloadFlag, 2100},
+                                    {&Shared().StartScript.InterstitialCloseFlag, 2200},
+                                    {&Shared().StartScript.BannerViewReloadFlag, 3100},
+                                    {&Shared().StartScript.BannerViewCloseFlag, 3200}};
         for (const Request& r : requests)
             if (*r.flag) {
                 *r.flag = false;

@@ -2,7 +2,7 @@
 #include "menu/StartScript.h"
 
 StartScript::StartScript(const StartScript& o)
-    : eng::Script<StartScript>(o),
+    : GameScript<StartScript>(o),
       StartTime(o.StartTime),
       OnAdLoadedEvent(o.OnAdLoadedEvent),
       OnAdFailedToLoadEvent(o.OnAdFailedToLoadEvent),
@@ -14,13 +14,15 @@ StartScript::StartScript(const StartScript& o)
 
 void StartScript::Awake() {
     engine().dontDestroyOnLoad(&gameObject());
-    Langauge = engine().system().language;
-    if (Langauge == "ChineseTraditional" || Langauge == "ChineseSimplified") Langauge = "Chinese";
+    Shared().StartScript.Langauge = engine().system().language;
+    if (Shared().StartScript.Langauge == "ChineseTraditional" ||
+        Shared().StartScript.Langauge == "ChineseSimplified")
+        Shared().StartScript.Langauge = "Chinese";
 }
 
 void StartScript::Start() {
-    SystemNowYear = engine().system().date.year;
-    engine().log("Start  " + std::to_string(SystemNowYear));
+    Shared().StartScript.SystemNowYear = engine().system().date.year;
+    engine().log("Start  " + std::to_string(Shared().StartScript.SystemNowYear));
     SetUpAdClient();
 }
 

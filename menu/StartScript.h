@@ -8,34 +8,10 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/ads/AdSettings.h"
+#include "state/GameState.h"
 
-class StartScript : public eng::Script<StartScript> {
+class StartScript : public GameScript<StartScript> {
   public:
-    static inline thread_local std::string Langauge;
-    static inline thread_local int SystemNowYear = 0;
-    // Requests to the advertising step machine.
-    static inline thread_local bool InterstitialShowFlag = false;
-    static inline thread_local bool InterstitialReloadFlag = false;
-    static inline thread_local bool InterstitialCloseFlag = false;
-    static inline thread_local bool BannerViewReloadFlag = false;
-    static inline thread_local bool BannerViewCloseFlag = false;
-
-    // Ad-network identifiers, fixed at start-up (the app may replace them from its settings
-    // before the start-up scene is built). The defaults are the network's public test units.
-    static inline thread_local std::string AD_BANNER_ID = eng::AdSettings{}.bannerId;
-    static inline thread_local std::string AD_INTER_ID = eng::AdSettings{}.interstitialId;
-    static inline thread_local std::string AD_REWARD_ID = eng::AdSettings{}.rewardedId;
-    static inline thread_local std::string APPID = eng::AdSettings{}.appId;
-    static inline thread_local std::string TEST_ID = eng::AdSettings{}.testDeviceId;
-
-    static void ResetStatics() {
-        Langauge.clear();
-        SystemNowYear = 0;
-        InterstitialShowFlag = InterstitialReloadFlag = InterstitialCloseFlag = false;
-        BannerViewReloadFlag = BannerViewCloseFlag = false;
-    }
-
     // Seconds until the switch to the menu.
     float StartTime = 0.75f;
 

@@ -11,6 +11,16 @@
 
 namespace eng {
 
+// Identifiers the game passes to the ad network. They are settings (platform/ads reads them);
+// the defaults are the network's public test identifiers.
+struct AdSettings {
+    std::string bannerId = "ca-app-pub-3940256099942544/6300978111";
+    std::string interstitialId = "ca-app-pub-3940256099942544/1033173712";
+    std::string rewardedId;
+    std::string appId = "ca-app-pub-3940256099942544~3347511713";
+    std::string testDeviceId;
+};
+
 struct AdRequest {
     std::vector<std::string> testDevices;
     bool tagForChildDirectedTreatment = false;

@@ -15,7 +15,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Ads.h"
@@ -125,6 +127,21 @@ class Engine {
     // Nearest box collider of an active scene object hit within maxDistance.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) const;
 
+    // ---- State of the program on top ----
+    // One object of the program's own type per engine: made on first use, destroyed with the
+    // engine after every scene object, so a fresh engine starts from fresh state. Asking for a
+    // second type is a programming error.
+    template <class T>
+    T& appState() {
+        if (!appState_) {
+            appState_ = std::make_shared<T>();
+            appStateType_ = &typeid(T);
+        } else if (*appStateType_ != typeid(T)) {
+            throw std::logic_error("Engine::appState: the engine holds a state of another type");
+        }
+        return *static_cast<T*>(appState_.get());
+    }
+
     // ---- Services ----
     Input& input() { return input_; }
     const Input& input() const { return input_; }
@@ -194,6 +211,8 @@ class Engine {
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<AdClient> ads_;
+    std::shared_ptr<void> appState_;
+    const std::type_info* appStateType_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,6 +1,4 @@
 // Hint and reshuffle buttons: when a press is passed on to the board, and the counts they show.
-#include "board/MakeCube.h"
-#include "menu/MenuScript.h"
 #include "play/PlayScript.h"
 
 namespace {
@@ -13,8 +11,10 @@ void SetLabel(const eng::ObjRef& obj, const std::string& text) {
 }  // namespace
 
 void PlayScript::OnHint() {
-    if (FinalFlag != 0 || KeyBusyTime > 0 || enPairAmounmt == 0 || !StartRunFlag) return;
-    if (MakeCube::ShowHintTime > 0 || MenuScript::HintCount < 1) return;
+    if (Shared().PlayScript.FinalFlag != 0 || KeyBusyTime > 0 ||
+        Shared().PlayScript.enPairAmounmt == 0 || !StartRunFlag)
+        return;
+    if (Shared().MakeCube.ShowHintTime > 0 || Shared().MenuScript.HintCount < 1) return;
     engine().log("OnHint");
     KeyBusyTime = 0.5f;
     engine().sendMessage(CubeManager.get(), "SetHint", 0);
@@ -23,20 +23,22 @@ void PlayScript::OnHint() {
 }
 
 void PlayScript::OnReshuffle() {
-    if (FinalFlag != 0 || !StartRunFlag || KeyBusyTime > 0 || ReshuffleBusyTime > 0) return;
-    if (enPairAmounmt == 0) return;  // the board is re-dealing by itself
+    if (Shared().PlayScript.FinalFlag != 0 || !StartRunFlag || KeyBusyTime > 0 ||
+        ReshuffleBusyTime > 0)
+        return;
+    if (Shared().PlayScript.enPairAmounmt == 0) return;  // the board is re-dealing by itself
     ReshuffleBusyTime = 3;
     engine().log("OnReshuffle");
     KeyBusyTime = 0.5f;
     engine().sendMessage(CubeManager.get(), "SetReshuffle", 0);
-    MenuScript::ReshuffleCount -= 1;  // counts requests, whether the board acted or not
+    Shared().MenuScript.ReshuffleCount -= 1;  // counts requests, whether the board acted or not
     SetReshuffleValue();
 }
 
 void PlayScript::SetHintValue() {
-    SetLabel(TextHint, std::to_string(MenuScript::HintCount));
+    SetLabel(TextHint, std::to_string(Shared().MenuScript.HintCount));
 }
 
 void PlayScript::SetReshuffleValue() {
-    SetLabel(TextReshuffle, std::to_string(MenuScript::ReshuffleCount));
+    SetLabel(TextReshuffle, std::to_string(Shared().MenuScript.ReshuffleCount));
 }

@@ -1,6 +1,5 @@
 // Camera: field of view by screen shape and mode, the opening tour over all boards, and the move
 // to the next board. Each move ends by raising ChangeStageFlag, which the flow waits for.
-#include "board/MakeCube.h"
 #include "play/PlayScript.h"
 
 namespace {
@@ -42,7 +41,7 @@ eng::GameObject* PlayScript::mainCameraObject() const {
 void PlayScript::InitCameraPos() {
     eng::Vec3 offset = RateWH > 0.74f ? eng::Vec3{0, 6, -6} : eng::Vec3{0, 6, -5.5f};
     for (size_t i = 0; i < 4; ++i)
-        CamDefPos[i + 1] = MakeCube::FrameDefPos[i] + offset;
+        CamDefPos[i + 1] = Shared().MakeCube.FrameDefPos[i] + offset;
     MainCamMoveStep = 0;
 }
 

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "menu/MenuScript.h"
-#include "menu/StartScript.h"
 #include "play/PlayScript.h"
 
 using eng::MsgArg;
@@ -44,17 +42,17 @@ void PlayScript::Start() {
     CubeManager = e.find("Scripts");
     RateWH = static_cast<float>(e.screen().width) / static_cast<float>(e.screen().height);
     e.input().multiTouchEnabled = false;
-    SelLevel = MenuScript::SelLevel;
-    SelStyle = MenuScript::SelStyle;
-    StartScript::BannerViewCloseFlag = true;
+    SelLevel = Shared().MenuScript.SelLevel;
+    SelStyle = Shared().MenuScript.SelStyle;
+    Shared().StartScript.BannerViewCloseFlag = true;
     BackPanelObj = e.find("Background/BackPanel");
     ReadSetting();
     InitMenuDialog();
     InitFinalDialog();
     InitCameraPos();
     SetupCamera();
-    MenuScript::ReshuffleCount = 0;
-    MenuScript::HintCount = SelLevel == 1 ? 1 : 3;
+    Shared().MenuScript.ReshuffleCount = 0;
+    Shared().MenuScript.HintCount = SelLevel == 1 ? 1 : 3;
     CurrentRunTime = 0;
     TargetMax = SelLevel == 1 ? 4 : 3;
     ReadRecord(SelLevel);
@@ -65,7 +63,7 @@ void PlayScript::Start() {
     KeyBusyTime = 3;
     GameOverType = 0;
     SelLevelName = SelLevel == 1 ? "Hard" : "Easy";
-    FinalFlag = 0;
+    Shared().PlayScript.FinalFlag = 0;
     RunStep = 1000;
 }
 
@@ -74,7 +72,7 @@ void PlayScript::Update() {
     CheckPlaySound();
     UpdateMainCamPos(dt);
     if (GameOverType == 0 && StartRunFlag) {
-        if (FinalFlag == 1) {
+        if (Shared().PlayScript.FinalFlag == 1) {
             // The board in play was cleared: move on; no lock is counted down this frame.
             GameOverType = 100;
             RunStep = 10000;
@@ -118,7 +116,7 @@ void PlayScript::RunSteps() {
             break;
         case 1013:
             if (waiting) break;
-            PlayAudioIndex = AIDX_Start;
+            Shared().PlayScript.PlayAudioIndex = AIDX_Start;
             RunStep = 1014;
             StepCount = 1.5f;
             break;
@@ -138,7 +136,7 @@ void PlayScript::RunSteps() {
             if (RunSelStage < TargetMax - 1) {
                 CamPosIdx = RunSelStage + 1;
                 SetMainCameraPos(RunSelStage + 1, 1);
-                PlayAudioIndex = AIDX_Shift;
+                Shared().PlayScript.PlayAudioIndex = AIDX_Shift;
                 RunStep = 10002;
             } else {
                 RunStep = 12000;
@@ -149,7 +147,7 @@ void PlayScript::RunSteps() {
             if (!ChangeStageFlag) break;
             RunSelStage += 1;
             engine().sendMessage(CubeManager.get(), "StartNewLevel", RunSelStage);
-            FinalFlag = 0;
+            Shared().PlayScript.FinalFlag = 0;
             GameOverType = 0;
             RunStep = 10003;
             break;
@@ -162,8 +160,8 @@ void PlayScript::RunSteps() {
             if (waiting) break;
             WriteRecord(SelLevel, false);
             ReadRecord(SelLevel);
-            StartScript::BannerViewReloadFlag = true;
-            PlayAudioIndex = AIDX_Final;
+            Shared().StartScript.BannerViewReloadFlag = true;
+            Shared().PlayScript.PlayAudioIndex = AIDX_Final;
             ShowFinalPanel();
             GameOverType = 2000;
             RunStep = 12002;
@@ -185,7 +183,7 @@ void PlayScript::OnGUI() {
     // The GUI skin is an asset of the renderer; nothing of this controller is drawn through it.
     if (!StartRunFlag) StartRunTime = engine().time();
     CheckKeyboard();
-    if (FinalFlag == 0 && StartRunFlag) Checkray();
+    if (Shared().PlayScript.FinalFlag == 0 && StartRunFlag) Checkray();
     if (GameOverType < 900) {
         float elapsed = engine().time() - StartRunTime;
         if (elapsed < 6000)

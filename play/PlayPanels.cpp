@@ -59,8 +59,8 @@ void PlayScript::ShowFinalPanel() {
 
 void PlayScript::UpdateValue() {
     SetText(TextLevel, SelLevelName);
-    SetText(TextTiles, StartRunFlag ? std::to_string(CardAmount) : "");
-    SetText(TextPair, StartRunFlag ? std::to_string(enPairAmounmt) : "");
+    SetText(TextTiles, StartRunFlag ? std::to_string(Shared().PlayScript.CardAmount) : "");
+    SetText(TextPair, StartRunFlag ? std::to_string(Shared().PlayScript.enPairAmounmt) : "");
     SetText(TextTime, FinalTimeFormatted);
     SetText(TextBest, RecordTime >= 5 ? RecordTimeFormatted : "");
 }

@@ -2,7 +2,6 @@
 // the keys.
 #include <algorithm>
 
-#include "menu/MenuScript.h"
 #include "play/PlayScript.h"
 
 namespace {
@@ -42,10 +41,10 @@ void PlayScript::WriteRecord(int rei, bool flag) {
 }
 
 void PlayScript::ReadSetting() {
-    MenuScript::SelSoundFlag = engine().prefs().getInt("SelSound") != 1;
+    Shared().MenuScript.SelSoundFlag = engine().prefs().getInt("SelSound") != 1;
 }
 
 void PlayScript::WriteSetting() {
     if (!ChangeSettingFlag) return;
-    engine().prefs().setInt("SelSound", MenuScript::SelSoundFlag ? 0 : 1);
+    engine().prefs().setInt("SelSound", Shared().MenuScript.SelSoundFlag ? 0 : 1);
 }

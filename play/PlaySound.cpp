@@ -1,6 +1,5 @@
 // Sound cues: one shared slot that any part of the game writes a cue number into; the controller
 // plays the matching clip at the start of its next frame update and clears the slot.
-#include "menu/MenuScript.h"
 #include "play/PlayScript.h"
 
 const eng::AudioClip* PlayScript::ClipOfCue(int cue, float& volume) const {
@@ -35,22 +34,22 @@ const eng::AudioClip* PlayScript::ClipOfCue(int cue, float& volume) const {
 
 void PlayScript::CheckPlaySound() {
     // With sound off the cue stays pending: switching sound on plays it.
-    if (!MenuScript::SelSoundFlag) return;
+    if (!Shared().MenuScript.SelSoundFlag) return;
     float volume = 0;
-    if (const eng::AudioClip* clip = ClipOfCue(PlayAudioIndex, volume))
+    if (const eng::AudioClip* clip = ClipOfCue(Shared().PlayScript.PlayAudioIndex, volume))
         if (auto* source = gameObject().getComponent<eng::AudioSource>())
             source->PlayOneShot(clip, volume);
-    PlayAudioIndex = 0;
+    Shared().PlayScript.PlayAudioIndex = 0;
 }
 
 void PlayScript::OnButtonSound(bool flag) {
     ChangeSettingFlag = true;
-    MenuScript::SelSoundFlag = flag;
+    Shared().MenuScript.SelSoundFlag = flag;
     ChangeSoundStatus();
 }
 
 void PlayScript::ChangeSoundStatus() {
-    bool on = MenuScript::SelSoundFlag;
+    bool on = Shared().MenuScript.SelSoundFlag;
     if (ObjectSoundOn) ObjectSoundOn->setActive(on);
     if (ObjectSoundOff) ObjectSoundOff->setActive(!on);
 }

@@ -10,7 +10,7 @@ void BuildPlaySceneContent(eng::Engine& e) {
     auto& cam = camObj->addComponent<eng::Camera>();
     cam.fieldOfView = 30;
     cam.clearColor = {0.16f, 0.22f, 0.18f, 1};
-    camObj->setPosition(MakeCube::FrameDefPos[0] + eng::Vec3{0, 6, -5.5f});
+    camObj->setPosition(SharedState(e).MakeCube.FrameDefPos[0] + eng::Vec3{0, 6, -5.5f});
     camObj->setEulerAngles({kPlayCameraPitch, 0, 0});
 
     eng::GameObject* ctl = e.createObject("PlayScript");

@@ -24,10 +24,3 @@ void BuildMenuDecorations(eng::Engine& engine);
 void BuildPlayDecorations(eng::Engine& engine);
 // The bonus card game's scene "Bonus" and its templates under "Bonus/".
 void RegisterBonusScene(eng::Engine& engine);
-
-// Everything above: what an app calls once before loading the first scene ("Start").
-void RegisterEverything(eng::Engine& engine);
-
-// The game's class-wide state back to its values at program start, for a new app on this thread
-// (tests, tools running game after game).
-void ResetSharedState();

@@ -1,18 +1,12 @@
-// Identifiers the game passes to the ad network. They are settings: environment variables or a
-// small file replace the defaults, which are the network's public test identifiers.
+// Where the identifiers the game passes to the ad network come from: environment variables or a
+// small file replace the defaults.
 #pragma once
 
 #include <string>
 
-namespace eng {
+#include "platform/Ads.h"
 
-struct AdSettings {
-    std::string bannerId = "ca-app-pub-3940256099942544/6300978111";
-    std::string interstitialId = "ca-app-pub-3940256099942544/1033173712";
-    std::string rewardedId;
-    std::string appId = "ca-app-pub-3940256099942544~3347511713";
-    std::string testDeviceId;
-};
+namespace eng {
 
 // Applies "key = value" lines (keys AD_BANNER_ID, AD_INTER_ID, AD_REWARD_ID, APPID, TEST_ID;
 // '#' starts a comment) to `settings`; unknown keys and malformed lines are skipped.

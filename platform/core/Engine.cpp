@@ -28,6 +28,7 @@ Engine::~Engine() {
     objects_.clear();
     resources_.clear();
     detached_.clear();
+    appState_.reset();
 }
 
 // ---------------------------------------------------------------- objects

@@ -46,7 +46,7 @@ StoragePrefs::StoragePrefs(std::string storageKey, Log& log)
     if (FilePrefs::Decode(text.get(), values))
         values_ = std::move(values);
     else
-        log_.write("Prefs store damaged, starting empty");
+        log_.warn("Prefs store damaged, starting empty");
 }
 
 void StoragePrefs::deleteAll() {
@@ -59,7 +59,7 @@ void StoragePrefs::changed() {
         refusedLogged_ = false;
         return;
     }
-    if (!refusedLogged_) log_.write("Prefs not saved: browser storage is full or refused");
+    if (!refusedLogged_) log_.warn("Prefs not saved: browser storage is full or refused");
     refusedLogged_ = true;
 }
 

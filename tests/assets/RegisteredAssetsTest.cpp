@@ -12,7 +12,7 @@
 
 #include "platform/Engine.h"
 #include "platform/headless/Headless.h"
-#include "scenes/Scenes.h"
+#include "scenes/Boot.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ WavFormat ReadWavFormat(const std::string& file) {
 
 class RegisteredAssets : public ::testing::Test {
   protected:
-    void SetUp() override { RegisterEverything(app.engine()); }
+    void SetUp() override { BootGame(app.engine(), {}, ""); }
     eng::HeadlessApp app;
 };
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "board/MakeCube.h"
+#include "board/PairFinder.h"
 #include "effects/AniCellScript.h"
 #include "menu/MenuScript.h"
 #include "play/PlayScript.h"
-#include "tests/support/BoardBfs.h"
 #include "tests/support/BoardFixture.h"
 
 using boardtest::BoardScene;
@@ -41,15 +41,17 @@ std::vector<int> DealList(int n, eng::Random& rnd) {
 }
 
 // Tile indices in scan order from the lowest row; obstacles get their codes.
-void CreateCells(Replay& r, const MakeCube::Grid& def, int n, int rows) {
+void CreateCells(Replay& r, const MakeCubeShared& board, const MakeCube::Grid& def, int n,
+                 int rows) {
     for (auto& col : r.idx)
         col.fill(-1);
-    r.type = MakeCube::childCubeObjType;
+    r.type = board.childCubeObjType;
     int i = 1;
     for (int y = 1; y < rows; ++y)
-        for (int x = 1; x < MakeCube::DefMaxX; ++x) {
-            if (def[x][y] == 's') r.idx[x][y] = r.type[x][y] = 1100 + 100 * x + y;
-            if (def[x][y] != '.') continue;
+        for (int x = 1; x < board.DefMaxX; ++x) {
+            if (def[x][y] == mapcode::Obstacle)
+                r.idx[x][y] = r.type[x][y] = cell::ObstacleCode(x, y);
+            if (def[x][y] != mapcode::Tile) continue;
             if (i > n) return;
             r.idx[x][y] = i;
             r.type[x][y] = r.deal[i - 1];
@@ -59,14 +61,14 @@ void CreateCells(Replay& r, const MakeCube::Grid& def, int n, int rows) {
 
 // One lay-out: collect, 500 swaps, write back, then one grow-in delay drawn per tile in the
 // same scan order.
-void LayOut(Replay& r, int rows, eng::Random& rnd) {
+void LayOut(Replay& r, int maxX, int rows, eng::Random& rnd) {
     struct Entry {
         int idx, face, deal;
     };
     std::vector<Entry> e;
-    auto isTile = [&](int x, int y) { return r.idx[x][y] >= 1 && r.idx[x][y] <= 1000; };
+    auto isTile = [&](int x, int y) { return cell::IsTile(r.idx[x][y]); };
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < MakeCube::DefMaxX; ++x)
+        for (int x = 0; x < maxX; ++x)
             if (isTile(x, y)) e.push_back({r.idx[x][y], r.type[x][y], r.deal[e.size()]});
     const int n = static_cast<int>(e.size());
     for (int i = 0; i < 500; ++i) {
@@ -76,7 +78,7 @@ void LayOut(Replay& r, int rows, eng::Random& rnd) {
     }
     int m = 0;
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < MakeCube::DefMaxX; ++x)
+        for (int x = 0; x < maxX; ++x)
             if (isTile(x, y)) {
                 r.idx[x][y] = e[m].idx;
                 r.type[x][y] = e[m].face;
@@ -84,7 +86,7 @@ void LayOut(Replay& r, int rows, eng::Random& rnd) {
                 ++m;
             }
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < MakeCube::DefMaxX; ++x)
+        for (int x = 0; x < maxX; ++x)
             if (isTile(x, y)) r.delay[r.idx[x][y]] = rnd.range(-0.1f, 0.75f) + 0.3f;
 }
 
@@ -99,18 +101,16 @@ TEST(DealSequence, StageStartAndFirstLayOutFollowTheRandomDraws) {
 
             Replay r;
             r.deal = DealList(n, rnd);
-            CreateCells(r, MakeCube::childCubeObjDef[stage], n, b.ExtDefMaxY);
-            boardtest::GreedyCount want;
+            const MakeCubeShared& grids = s.shared().MakeCube;
+            CreateCells(r, grids, grids.childCubeObjDef[stage], n, b.ExtDefMaxY);
+            pairs::GreedyCount want;
             for (int attempt = 0; attempt < 50 && want.count == 0; ++attempt) {
-                LayOut(r, b.ExtDefMaxY, rnd);
+                LayOut(r, grids.DefMaxX, b.ExtDefMaxY, rnd);
                 // The count of the replayed board, with the independent search.
-                const MakeCube::Grid idx = MakeCube::childCubeObjIdx,
-                                     type = MakeCube::childCubeObjType;
-                MakeCube::childCubeObjIdx = r.idx;
-                MakeCube::childCubeObjType = r.type;
-                want = boardtest::BfsGreedyCount();
-                MakeCube::childCubeObjIdx = idx;
-                MakeCube::childCubeObjType = type;
+                MakeCubeShared replayed = grids;
+                replayed.childCubeObjIdx = r.idx;
+                replayed.childCubeObjType = r.type;
+                want = pairs::CountGreedy(replayed);
             }
 
             s.startStage(stage);
@@ -118,23 +118,23 @@ TEST(DealSequence, StageStartAndFirstLayOutFollowTheRandomDraws) {
                 "seed " + std::to_string(seed) + " level " + std::to_string(level);
             for (int x = 0; x < MakeCube::GridSide; ++x)
                 for (int y = 0; y < MakeCube::GridSide; ++y) {
-                    ASSERT_EQ(MakeCube::childCubeObjIdx[x][y], r.idx[x][y]) << at;
+                    ASSERT_EQ(s.shared().MakeCube.childCubeObjIdx[x][y], r.idx[x][y]) << at;
                     if (r.idx[x][y] > 0) {
-                        ASSERT_EQ(MakeCube::childCubeObjType[x][y], r.type[x][y]) << at;
+                        ASSERT_EQ(s.shared().MakeCube.childCubeObjType[x][y], r.type[x][y]) << at;
                     }
                 }
             for (int i = 0; i < n; ++i)
-                ASSERT_EQ(MenuScript::TabDefBuf[i], r.deal[i]) << at;
+                ASSERT_EQ(s.shared().MenuScript.TabDefBuf[i], r.deal[i]) << at;
             for (int t = 1; t <= n; ++t) {
                 auto* cell = b.childCubeObj[t]->getComponent<AniCellScript>();
                 ASSERT_NE(cell, nullptr) << at;
                 ASSERT_EQ(cell->StartDelayTime, r.delay[t]) << at << " tile " << t;
             }
-            EXPECT_EQ(PlayScript::enPairAmounmt, want.count) << at;
-            EXPECT_EQ(b.enPairHitX1, want.x1) << at;
-            EXPECT_EQ(b.enPairHitY1, want.y1) << at;
-            EXPECT_EQ(b.enPairHitX2, want.x2) << at;
-            EXPECT_EQ(b.enPairHitY2, want.y2) << at;
+            EXPECT_EQ(s.shared().PlayScript.enPairAmounmt, want.count) << at;
+            EXPECT_EQ(b.enPairHitX1, want.first.a.x) << at;
+            EXPECT_EQ(b.enPairHitY1, want.first.a.y) << at;
+            EXPECT_EQ(b.enPairHitX2, want.first.b.x) << at;
+            EXPECT_EQ(b.enPairHitY2, want.first.b.y) << at;
             EXPECT_EQ(s.engine().random().next(), rnd.next()) << at;
         }
 }

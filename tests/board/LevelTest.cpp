@@ -26,12 +26,13 @@ const std::vector<std::pair<int, int>> kTabDefH0Counts = {
 
 class LevelTest : public ::testing::Test {
   protected:
-    void SetUp() override { boardtest::ResetAllStatics(); }
+    MakeCubeShared& grids() { return rb.grids(); }
+    boardtest::RuleBoard rb;
 };
 
-int CountCells(int stage, int code) {
+int CountCells(const MakeCubeShared& board, int stage, int code) {
     int n = 0;
-    for (auto& col : MakeCube::childCubeObjDef[stage])
+    for (auto& col : board.childCubeObjDef[stage])
         for (int v : col)
             n += v == code;
     return n;
@@ -51,54 +52,57 @@ TEST_F(LevelTest, BuiltInMapsDecodeToTheirPrintedSizesAndCounts) {
     for (auto& t : tables) {
         ASSERT_EQ(t.size, t.counts->size());
         for (size_t i = 0; i < t.size; ++i) {
-            MakeCube::MapSize s = MakeCube::DecodeLevelMap(t.maps[i], 1);
+            MakeCube::MapSize s = MakeCube::DecodeLevelMap(grids(), t.maps[i], 1);
             EXPECT_FALSE(s.refused);
             EXPECT_EQ(s.W, t.W) << i;
             EXPECT_EQ(s.R, t.R) << i;
             EXPECT_EQ(s.N, (*t.counts)[i].first) << i;
-            EXPECT_EQ(CountCells(1, '.'), (*t.counts)[i].first) << i;
-            EXPECT_EQ(CountCells(1, 's'), (*t.counts)[i].second) << i;
-            EXPECT_EQ(CountCells(1, '.') + CountCells(1, 's') + CountCells(1, 'x'), t.W * t.R);
+            EXPECT_EQ(CountCells(grids(), 1, '.'), (*t.counts)[i].first) << i;
+            EXPECT_EQ(CountCells(grids(), 1, 's'), (*t.counts)[i].second) << i;
+            EXPECT_EQ(CountCells(grids(), 1, '.') + CountCells(grids(), 1, 's') +
+                          CountCells(grids(), 1, 'x'),
+                      t.W * t.R);
         }
     }
 }
 
 TEST_F(LevelTest, DecodingPlacesRowsFromTheTopDown) {
-    MakeCube::MapSize s = MakeCube::DecodeLevelMap(LevelTable::TabDefED0[0], 0);
+    MakeCube::MapSize s = MakeCube::DecodeLevelMap(grids(), LevelTable::TabDefED0[0], 0);
     EXPECT_EQ(s.W, 7);
     EXPECT_EQ(s.R, 8);
     EXPECT_EQ(s.N, 12);
-    const auto& g = MakeCube::childCubeObjDef[0];
+    const auto& g = grids().childCubeObjDef[0];
     for (int x = 1; x <= 7; ++x)
         EXPECT_EQ(g[x][8], 'x');
     EXPECT_EQ(g[2][7], '.');
     EXPECT_EQ(g[0][8], 0);
     EXPECT_EQ(g[8][8], 0);
 
-    MakeCube::DecodeLevelMap(LevelTable::TabDefE0[0], 1);
-    EXPECT_EQ(MakeCube::childCubeObjDef[1][4][5], 's');
-    EXPECT_EQ(MakeCube::childCubeObjDef[1][4][4], 's');
+    MakeCube::DecodeLevelMap(grids(), LevelTable::TabDefE0[0], 1);
+    EXPECT_EQ(grids().childCubeObjDef[1][4][5], 's');
+    EXPECT_EQ(grids().childCubeObjDef[1][4][4], 's');
 
-    MakeCube::DecodeLevelMap(LevelTable::TabDefH0[0], 2);
+    MakeCube::DecodeLevelMap(grids(), LevelTable::TabDefH0[0], 2);
     for (auto [x, y] : {std::pair{4, 7}, {6, 7}, {4, 4}, {6, 4}})
-        EXPECT_EQ(MakeCube::childCubeObjDef[2][x][y], 's');
-    EXPECT_EQ(CountCells(2, 's'), 4);
+        EXPECT_EQ(grids().childCubeObjDef[2][x][y], 's');
+    EXPECT_EQ(CountCells(grids(), 2, 's'), 4);
 }
 
 TEST_F(LevelTest, UnknownCharacterShiftsItsRowAndRedecodingClearsFirst) {
-    MakeCube::DecodeLevelMap(LevelTable::TabDefH0[5], 3);
-    MakeCube::MapSize s = MakeCube::DecodeLevelMap("x?.s-...-z tail", 3);
+    MakeCube::DecodeLevelMap(grids(), LevelTable::TabDefH0[5], 3);
+    MakeCube::MapSize s = MakeCube::DecodeLevelMap(grids(), "x?.s-...-z tail", 3);
     EXPECT_EQ(s.W, 3);
     EXPECT_EQ(s.R, 2);
     EXPECT_EQ(s.N, 4);
-    const auto& g = MakeCube::childCubeObjDef[3];
+    const auto& g = grids().childCubeObjDef[3];
     EXPECT_EQ(g[1][2], 'x');
     EXPECT_EQ(g[2][2], 0);
     EXPECT_EQ(g[3][2], '.');
     EXPECT_EQ(g[4][2], 's');
     EXPECT_EQ(g[1][1], '.');
-    EXPECT_EQ(CountCells(3, '.') + CountCells(3, 's') + CountCells(3, 'x'), 6);
-    EXPECT_EQ(MakeCube::DecodeLevelMap("", 3).W, 0);
+    EXPECT_EQ(
+        CountCells(grids(), 3, '.') + CountCells(grids(), 3, 's') + CountCells(grids(), 3, 'x'), 6);
+    EXPECT_EQ(MakeCube::DecodeLevelMap(grids(), "", 3).W, 0);
 }
 
 // Maps past the grids' limits are refused and leave the slot empty; maps at the limits load.
@@ -127,12 +131,12 @@ TEST_F(LevelTest, MapsPastTheGridLimitsAreRefused) {
     };
     for (auto& c : cases) {
         // Fill the slot so that a refusal visibly empties it.
-        MakeCube::DecodeLevelMap(LevelTable::TabDefH0[0], 4);
-        MakeCube::MapSize s = MakeCube::DecodeLevelMap(c.map, 4);
+        MakeCube::DecodeLevelMap(grids(), LevelTable::TabDefH0[0], 4);
+        MakeCube::MapSize s = MakeCube::DecodeLevelMap(grids(), c.map, 4);
         EXPECT_EQ(s.refused, c.refused) << c.name;
         if (c.refused) {
             EXPECT_EQ(s.W + s.R + s.N, 0) << c.name;
-            EXPECT_EQ(CountCells(4, 0), MakeCube::GridSide * MakeCube::GridSide) << c.name;
+            EXPECT_EQ(CountCells(grids(), 4, 0), MakeCube::GridSide * MakeCube::GridSide) << c.name;
         }
     }
 }
@@ -146,8 +150,8 @@ TEST_F(LevelTest, FirstGameOfEasyModeUsesTheIntroductoryMaps) {
         EXPECT_EQ(b.CardDefAmounts[1], 26);
         EXPECT_EQ(b.CardDefAmounts[2], 34);
         EXPECT_EQ(b.CardDefAmounts[3], 0);
-        EXPECT_EQ(MakeCube::DefMaxX, 8);
-        EXPECT_EQ(MakeCube::DefMaxY, 9);
+        EXPECT_EQ(scene.shared().MakeCube.DefMaxX, 8);
+        EXPECT_EQ(scene.shared().MakeCube.DefMaxY, 9);
         EXPECT_EQ(b.ExtDefMaxY, 29);
     }
 }
@@ -168,8 +172,8 @@ TEST_F(LevelTest, LaterGamesAndTheHardModeDrawFromTheirTables) {
         boardtest::BoardScene h({.selLevel = 1, .recordAllCount = -1, .seed = seed});
         for (int s = 0; s < 4; ++s)
             EXPECT_TRUE(hard.count(h.board().CardDefAmounts[s]));
-        EXPECT_EQ(MakeCube::DefMaxX, 10);
-        EXPECT_EQ(MakeCube::DefMaxY, 11);
+        EXPECT_EQ(h.shared().MakeCube.DefMaxX, 10);
+        EXPECT_EQ(h.shared().MakeCube.DefMaxY, 11);
         EXPECT_EQ(h.board().ExtDefMaxY, 31);
     }
 }
@@ -223,10 +227,10 @@ TEST_F(LevelTest, ObstacleCellsGetGroundAndALeaningObstacle) {
                     ++rocks;
                     EXPECT_NEAR(c->eulerAngles().x, 15, 1e-3f);
                 }
-            EXPECT_EQ(rocks, CountCells(stage, 's'));
-            for (int y = 1; y < MakeCube::DefMaxY; ++y)
-                for (int x = 1; x < MakeCube::DefMaxX; ++x) {
-                    if (MakeCube::childCubeObjDef[stage][x][y] != 's') continue;
+            EXPECT_EQ(rocks, CountCells(scene.shared().MakeCube, stage, 's'));
+            for (int y = 1; y < scene.shared().MakeCube.DefMaxY; ++y)
+                for (int x = 1; x < scene.shared().MakeCube.DefMaxX; ++x) {
+                    if (scene.shared().MakeCube.childCubeObjDef[stage][x][y] != 's') continue;
                     const float X = b.CaleLocPointX(x), Y = b.CaleLocPointY(y);
                     EXPECT_EQ(pieceAt("GroundGress", {X, -0.05f, Y}), 1);
                     EXPECT_EQ(pieceAt("Obstacle", {X + 0.01f, 0.07f, Y - 0.11f}), 1);
@@ -245,9 +249,9 @@ TEST_F(LevelTest, LayoutPositionsAndScreenShift) {
     for (auto& r : ratios)
         EXPECT_FLOAT_EQ(MakeCube::ScreenOffsetFor(r.rate), r.offset);
 
-    MakeCube mc;
-    MakeCube::DefMaxX = 8;
-    MakeCube::DefMaxY = 9;
+    MakeCube& mc = rb.mc();
+    grids().DefMaxX = 8;
+    grids().DefMaxY = 9;
     mc.ScreenOffsetY = 0.15f;
     for (auto [x, want] : {std::pair{0, -1.14f}, {1, -0.855f}, {4, 0.0f}, {7, 0.855f}, {8, 1.14f}})
         EXPECT_NEAR(mc.CaleLocPointX(x), want, 1e-5f);
@@ -255,9 +259,9 @@ TEST_F(LevelTest, LayoutPositionsAndScreenShift) {
     EXPECT_NEAR(mc.CaleLocPointY(8), 1.4782f, 1e-4f);
     EXPECT_NEAR(mc.CaleLocPointY(9), 1.8232f, 1e-4f);
     // A tile of stage 1 in cell (2, 3).
-    EXPECT_NEAR(mc.CaleLocPointX(2) + MakeCube::FrameDefPos[1].x, -2.07f, 1e-5f);
-    EXPECT_NEAR(mc.CaleLocPointY(3) + MakeCube::FrameDefPos[1].z - 0.07f, -2.6168f, 1e-4f);
-    MakeCube::DefMaxX = 10;
+    EXPECT_NEAR(mc.CaleLocPointX(2) + grids().FrameDefPos[1].x, -2.07f, 1e-5f);
+    EXPECT_NEAR(mc.CaleLocPointY(3) + grids().FrameDefPos[1].z - 0.07f, -2.6168f, 1e-4f);
+    grids().DefMaxX = 10;
     for (auto [x, want] : {std::pair{1, -1.14f}, {5, 0.0f}, {9, 1.14f}, {10, 1.425f}})
         EXPECT_NEAR(mc.CaleLocPointX(x), want, 1e-5f);
 }

@@ -60,11 +60,12 @@ TEST(Line, RemovedPairPlacesTilesEffectsAndLineOnTheirCells) {
         s.startStage(1);
         ASSERT_TRUE(s.waitIdle());
         MakeCube& b = s.board();
-        const eng::Vec3 F = MakeCube::FrameDefPos[1];
-        for (int y = 1; y < MakeCube::DefMaxY; ++y)
-            for (int x = 1; x < MakeCube::DefMaxX; ++x)
-                if (MakeCube::IsTileCell(x, y)) {
-                    eng::Vec3 p = b.childCubeObj[MakeCube::childCubeObjIdx[x][y]]->position();
+        const eng::Vec3 F = s.shared().MakeCube.FrameDefPos[1];
+        for (int y = 1; y < s.shared().MakeCube.DefMaxY; ++y)
+            for (int x = 1; x < s.shared().MakeCube.DefMaxX; ++x)
+                if (s.shared().MakeCube.IsTileCell(x, y)) {
+                    eng::Vec3 p =
+                        b.childCubeObj[s.shared().MakeCube.childCubeObjIdx[x][y]]->position();
                     ASSERT_NEAR(p.x, b.CaleLocPointX(x) + F.x, 1e-5f);
                     ASSERT_NEAR(p.y, F.y, 1e-5f);
                     ASSERT_NEAR(p.z, b.CaleLocPointY(y) + F.z - 0.07f, 1e-5f);
@@ -73,7 +74,7 @@ TEST(Line, RemovedPairPlacesTilesEffectsAndLineOnTheirCells) {
         const int x0 = b.enPairHitX1, y0 = b.enPairHitY1, x1 = b.enPairHitX2, y1 = b.enPairHitY2;
         s.tap(x0, y0);
         s.tap(x1, y1);
-        ASSERT_EQ(MakeCube::childCubeObjIdx[x0][y0], -1);
+        ASSERT_EQ(s.shared().MakeCube.childCubeObjIdx[x0][y0], -1);
         // Board-plane point of a cell, 0.1 nearer in z as the line and the effects use it.
         auto cell = [&](int x, int y) {
             return eng::Vec3{b.CaleLocPointX(x) + F.x, F.y, b.CaleLocPointY(y) + F.z - 0.1f};
@@ -99,8 +100,8 @@ TEST(Line, RemovedPairPlacesTilesEffectsAndLineOnTheirCells) {
         // The corners are cell points of the search area (a side frame column pulls x).
         auto onCell = [&](eng::Vec3 p) {
             const float pull = 0.3f * b.MasterStepX;
-            for (int y = 0; y <= MakeCube::DefMaxY; ++y)
-                for (int x = 0; x <= MakeCube::DefMaxX; ++x)
+            for (int y = 0; y <= s.shared().MakeCube.DefMaxY; ++y)
+                for (int x = 0; x <= s.shared().MakeCube.DefMaxX; ++x)
                     for (float dx : {0.0f, pull, -pull})
                         if (Distance(p, cell(x, y) + eng::Vec3{dx, 0, 0}) < 1e-5f) return true;
             return false;
@@ -124,7 +125,6 @@ eng::GameObject* Cell(eng::Engine& e) {
 }
 
 TEST(Cell, GrowSnapBobAndFlyAway) {
-    boardtest::ResetAllStatics();
     eng::HeadlessApp app;
     auto& e = app.engine();
 

@@ -12,8 +12,8 @@ using boardtest::SetBoard;
 namespace {
 
 TEST(Pairs, GreedyCountTakesTheFirstPartnerInBoardOrder) {
-    boardtest::ResetAllStatics();
-    MakeCube mc;
+    boardtest::RuleBoard rb;
+    MakeCube& mc = rb.mc();
     struct Case {
         const char* what;
         std::vector<std::string> rows;
@@ -27,9 +27,9 @@ TEST(Pairs, GreedyCountTakesTheFirstPartnerInBoardOrder) {
         {"nothing connects", {"sssssss", "sAsAsBs", "sssssss"}, 0, -1, -1, -1, -1},
     };
     for (auto& c : cases) {
-        SetBoard(c.rows);
+        SetBoard(rb.grids(), c.rows);
         EXPECT_EQ(mc.CheckEnPairAmount(), c.count) << c.what;
-        EXPECT_EQ(MakeCube::enPairAmounmt, c.count) << c.what;
+        EXPECT_EQ(rb.grids().enPairAmounmt, c.count) << c.what;
         EXPECT_EQ(mc.enPairHitX1, c.x1) << c.what;
         EXPECT_EQ(mc.enPairHitY1, c.y1) << c.what;
         EXPECT_EQ(mc.enPairHitX2, c.x2) << c.what;
@@ -38,9 +38,9 @@ TEST(Pairs, GreedyCountTakesTheFirstPartnerInBoardOrder) {
 }
 
 // Two tiles walled apart by obstacles, out of reach of the frame.
-void StuckBoard() {
-    SetBoard(
-        {"sssssss", "sssssss", "sssssss", "sAsssss", "sssssAs", "sssssss", "sssssss", "sssssss"});
+void StuckBoard(MakeCubeShared& board) {
+    SetBoard(board, {"sssssss", "sssssss", "sssssss", "sAsssss", "sssssAs", "sssssss", "sssssss",
+                     "sssssss"});
 }
 
 TEST(Pairs, UnconnectableLastTwoTilesReshuffleFiftyTimesAndPublishZero) {
@@ -48,27 +48,29 @@ TEST(Pairs, UnconnectableLastTwoTilesReshuffleFiftyTimesAndPublishZero) {
     s.startStage(0);
     s.waitIdle();
     MakeCube& b = s.board();
-    StuckBoard();
+    StuckBoard(s.shared().MakeCube);
     // Keep the tile objects the grid names.
-    int a = MakeCube::childCubeObjIdx[2][5], c = MakeCube::childCubeObjIdx[6][4];
+    int a = s.shared().MakeCube.childCubeObjIdx[2][5],
+        c = s.shared().MakeCube.childCubeObjIdx[6][4];
     ASSERT_EQ(a, 2);
     ASSERT_EQ(c, 1);
     EXPECT_EQ(b.ReshuffleProc(), 0);
-    EXPECT_TRUE(MakeCube::IsTileCell(2, 5));
-    EXPECT_TRUE(MakeCube::IsTileCell(6, 4));
-    EXPECT_EQ(MakeCube::childCubeObjIdx[2][5] + MakeCube::childCubeObjIdx[6][4], 3);
+    EXPECT_TRUE(s.shared().MakeCube.IsTileCell(2, 5));
+    EXPECT_TRUE(s.shared().MakeCube.IsTileCell(6, 4));
+    EXPECT_EQ(s.shared().MakeCube.childCubeObjIdx[2][5] + s.shared().MakeCube.childCubeObjIdx[6][4],
+              3);
     EXPECT_EQ(b.enPairHitX1, -1);
 
     // Through the frame loop: a count of 0 locks input and re-deals a second later.
-    PlayScript::CardAmount = 2;
+    s.shared().PlayScript.CardAmount = 2;
     b.StartCheckEnPairAmountTime = 0.01f;
     s.app().step();
-    EXPECT_EQ(PlayScript::enPairAmounmt, 0);
+    EXPECT_EQ(s.shared().PlayScript.enPairAmounmt, 0);
     EXPECT_FLOAT_EQ(b.RepTime, 1.0f);
     EXPECT_FLOAT_EQ(b.BusyTime, 1.5f);
     s.app().stepSeconds(1.1f);
     EXPECT_LE(b.RepTime, 0);
-    EXPECT_EQ(PlayScript::enPairAmounmt, 0);
+    EXPECT_EQ(s.shared().PlayScript.enPairAmounmt, 0);
     EXPECT_GT(b.BusyTime, 0);
     s.app().stepSeconds(0.5f);
     EXPECT_LE(b.BusyTime, 0);
@@ -79,23 +81,23 @@ TEST(Pairs, HintShowsTheFirstPairAndBobs) {
     s.startStage(0);
     s.waitIdle();
     MakeCube& b = s.board();
-    MenuScript::HintCount = 1;
+    s.shared().MenuScript.HintCount = 1;
     s.tap(b.enPairHitX1, b.enPairHitY1);  // a selection is released by the hint
     ASSERT_EQ(b.SeledCount, 1);
     s.engine().sendMessage("Scripts", "SetHint", 0);
-    EXPECT_EQ(MenuScript::HintCount, 0);
+    EXPECT_EQ(s.shared().MenuScript.HintCount, 0);
     EXPECT_EQ(b.SeledCount, 0);
     EXPECT_EQ(b.childCubeMaskIdx0, -1);
-    EXPECT_EQ(PlayScript::PlayAudioIndex, PlayScript::AIDX_Hint);
+    EXPECT_EQ(s.shared().PlayScript.PlayAudioIndex, AIDX_Hint);
     ASSERT_TRUE(b.childCubeHint0);
     ASSERT_TRUE(b.childCubeHint1);
-    eng::Vec3 F = MakeCube::FrameDefPos[0];
+    eng::Vec3 F = s.shared().MakeCube.FrameDefPos[0];
     eng::Vec3 p0 = b.childCubeHint0->position();
     EXPECT_NEAR(p0.x, b.CaleLocPointX(b.enPairHitX1) + F.x + 0.05f, 1e-5f);
     EXPECT_NEAR(p0.y, 1.1f * b.MasterStepY, 1e-5f);
     EXPECT_NEAR(b.childCubeHint1->position().x, b.CaleLocPointX(b.enPairHitX2) + F.x, 1e-5f);
     EXPECT_NEAR(b.childCubeHint0->eulerAngles().x, 20, 1e-3f);
-    EXPECT_FLOAT_EQ(MakeCube::ShowHintTime, 5.5f);
+    EXPECT_FLOAT_EQ(s.shared().MakeCube.ShowHintTime, 5.5f);
 
     // Rises for half a second, then sinks.
     float top = p0.y;
@@ -107,7 +109,7 @@ TEST(Pairs, HintShowsTheFirstPairAndBobs) {
     // The counter never goes below 0.
     s.app().stepSeconds(0.5f);
     s.engine().sendMessage("Scripts", "SetHint", 0);
-    EXPECT_EQ(MenuScript::HintCount, 0);
+    EXPECT_EQ(s.shared().MenuScript.HintCount, 0);
     // Over after 5.5 s.
     s.app().stepSeconds(6);
     EXPECT_FALSE(b.childCubeHint0);
@@ -123,19 +125,19 @@ TEST(Pairs, PlayerReshuffleEndsHintAndSelectionAndPublishesTheNewCount) {
     s.app().stepSeconds(0.5f);
     s.tap(b.enPairHitX1, b.enPairHitY1);
     ASSERT_EQ(b.SeledCount, 1);
-    PlayScript::enPairAmounmt = -1;
+    s.shared().PlayScript.enPairAmounmt = -1;
     s.engine().sendMessage("Scripts", "SetReshuffle", 0);
     EXPECT_EQ(b.SeledCount, 0);
     EXPECT_FALSE(b.childCubeHint0);
     EXPECT_EQ(b.ShowHintStep, 0);
-    EXPECT_FLOAT_EQ(MakeCube::ShowHintTime, 0);
+    EXPECT_FLOAT_EQ(s.shared().MakeCube.ShowHintTime, 0);
     EXPECT_FLOAT_EQ(b.BusyTime, 1.9f);
-    EXPECT_EQ(PlayScript::PlayAudioIndex, PlayScript::AIDX_Reshuffle);
-    EXPECT_EQ(PlayScript::enPairAmounmt, b.CheckEnPairAmount());
+    EXPECT_EQ(s.shared().PlayScript.PlayAudioIndex, AIDX_Reshuffle);
+    EXPECT_EQ(s.shared().PlayScript.enPairAmounmt, b.CheckEnPairAmount());
     // Requests during the lock are dropped.
-    MenuScript::HintCount = 2;
+    s.shared().MenuScript.HintCount = 2;
     s.engine().sendMessage("Scripts", "SetHint", 0);
-    EXPECT_EQ(MenuScript::HintCount, 2);
+    EXPECT_EQ(s.shared().MenuScript.HintCount, 2);
 }
 
 }  // namespace
@@ -149,7 +151,7 @@ TEST(Pairs, HintEndsWhenItsTimeRunsDownToExactlyZero) {
     s.engine().sendMessage("Scripts", "SetHint", 0);
     ASSERT_TRUE(b.childCubeHint0);
     s.app().step(88);
-    EXPECT_FLOAT_EQ(MakeCube::ShowHintTime, 0);
+    EXPECT_FLOAT_EQ(s.shared().MakeCube.ShowHintTime, 0);
     s.app().step();  // destroyed at the end of the frame that ended the hint
     EXPECT_FALSE(b.childCubeHint0);
     EXPECT_FALSE(b.childCubeHint1);

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "board/MakeCube.h"
-#include "tests/support/BoardBfs.h"
+#include "board/PairFinder.h"
 #include "tests/support/BoardFixture.h"
 
 using boardtest::SetBoard;
@@ -14,10 +14,9 @@ namespace {
 
 class PathTest : public ::testing::Test {
   protected:
-    void SetUp() override { boardtest::ResetAllStatics(); }
     // World position of a corner cell on stage 0, as the search stores it.
-    eng::Vec3 Corner(int x, int y, float shiftX = 0) const {
-        eng::Vec3 F = MakeCube::FrameDefPos[0];
+    eng::Vec3 Corner(int x, int y, float shiftX = 0) {
+        eng::Vec3 F = rb.grids().FrameDefPos[0];
         return {mc.CaleLocPointX(x) + shiftX + F.x, F.y, mc.CaleLocPointY(y) + F.z};
     }
     void ExpectCorners(eng::Vec3 c0, eng::Vec3 c1) {
@@ -27,13 +26,15 @@ class PathTest : public ::testing::Test {
         EXPECT_NEAR(mc.TrackPos1.x, c1.x, 1e-5f);
         EXPECT_NEAR(mc.TrackPos1.z, c1.z, 1e-5f);
     }
-    MakeCube mc;
+    MakeCubeShared& grids() { return rb.grids(); }
+    boardtest::RuleBoard rb;
+    MakeCube& mc = rb.mc();
 };
 
 // Easy-size board (7 x 8); first text row is row 8.
 TEST_F(PathTest, NeighboursAnswerTwoWithoutCorners) {
-    SetBoard(
-        {"AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA"});
+    SetBoard(grids(), {"AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA",
+                       "AAAAAAA"});
     mc.TrackPosCount = 7;
     EXPECT_EQ(mc.CaleMatch(4, 4, 4, 3), 2);
     EXPECT_EQ(mc.TrackPosCount, 0);
@@ -41,29 +42,29 @@ TEST_F(PathTest, NeighboursAnswerTwoWithoutCorners) {
 }
 
 TEST_F(PathTest, StraightLineReportsTwoEqualCornersNextToTileTwo) {
-    SetBoard(
-        {".......", ".......", ".......", ".......", ".A..A..", ".......", ".......", "......."});
+    SetBoard(grids(), {".......", ".......", ".......", ".......", ".A..A..", ".......", ".......",
+                       "......."});
     EXPECT_EQ(mc.CaleMatch(4, 5, 4, 2), 1);
     ExpectCorners(Corner(3, 4), Corner(3, 4));
 }
 
 TEST_F(PathTest, DetourToTheRightComesBeforeTheStraightLine) {
-    SetBoard(
-        {".......", ".......", ".......", ".A.....", ".......", ".......", ".A.....", "......."});
+    SetBoard(grids(), {".......", ".......", ".......", ".A.....", ".......", ".......", ".A.....",
+                       "......."});
     EXPECT_EQ(mc.CaleMatch(5, 2, 2, 2), 1);
     ExpectCorners(Corner(3, 2), Corner(3, 5));
 }
 
 TEST_F(PathTest, TopRowTilesConnectOverTheFrameRow) {
-    SetBoard(
-        {"ABBBA..", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB"});
+    SetBoard(grids(), {"ABBBA..", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB", "BBBBBBB",
+                       "BBBBBBB"});
     EXPECT_EQ(mc.CaleMatch(8, 5, 8, 1), 1);
     ExpectCorners(Corner(1, 9), Corner(5, 9));
 }
 
 TEST_F(PathTest, SideFrameColumnsPullTheCornersTowardsTheBoard) {
-    SetBoard(
-        {"BBBBBBB", "BBBBBBB", "ABBBBBA", "BBBBBBB", "BBBBBBB", "ABBBBBA", "BBBBBBB", "BBBBBBB"});
+    SetBoard(grids(), {"BBBBBBB", "BBBBBBB", "ABBBBBA", "BBBBBBB", "BBBBBBB", "ABBBBBA", "BBBBBBB",
+                       "BBBBBBB"});
     const float pull = 0.3f * mc.MasterStepX;
     EXPECT_EQ(mc.CaleMatch(6, 1, 3, 1), 1);
     ExpectCorners(Corner(0, 3, pull), Corner(0, 6, pull));
@@ -73,18 +74,18 @@ TEST_F(PathTest, SideFrameColumnsPullTheCornersTowardsTheBoard) {
 
 TEST_F(PathTest, ObstaclesBlockAndRemovedCellsOpen) {
     // Walled in by tiles and two obstacles.
-    SetBoard(
-        {"BBBBBBB", "BBBBBBB", "BBB.BBB", "BA..sBB", "BBBs.AB", "BBB.BBB", "BBBBBBB", "BBBBBBB"});
+    SetBoard(grids(), {"BBBBBBB", "BBBBBBB", "BBB.BBB", "BA..sBB", "BBBs.AB", "BBB.BBB", "BBBBBBB",
+                       "BBBBBBB"});
     mc.TrackPosCount = 5;
     EXPECT_EQ(mc.CaleMatch(4, 6, 5, 2), 0);
     EXPECT_EQ(mc.TrackPosCount, 0);
     // A removed tile's cell is passable at once.
-    MakeCube::childCubeObjIdx[5][5] = -1;
+    grids().childCubeObjIdx[5][5] = -1;
     EXPECT_EQ(mc.CaleMatch(4, 6, 5, 2), 1);
 }
 
 // Fills the map cells at random: tiles of a few faces, obstacles, holes.
-void RandomBoard(std::mt19937& rng, int W, int R) {
+void RandomBoard(MakeCubeShared& board, std::mt19937& rng, int W, int R) {
     std::uniform_real_distribution<float> u(0, 1);
     float tileRate = 0.3f + 0.65f * u(rng);
     float rockRate = 0.15f * u(rng);
@@ -97,7 +98,7 @@ void RandomBoard(std::mt19937& rng, int W, int R) {
             else if (p < tileRate + rockRate)
                 c = 's';
         }
-    SetBoard(rows);
+    SetBoard(board, rows);
 }
 
 TEST_F(PathTest, AgreesWithBreadthFirstSearchOnRandomBoards) {
@@ -105,18 +106,18 @@ TEST_F(PathTest, AgreesWithBreadthFirstSearchOnRandomBoards) {
     int connected = 0, checked = 0;
     for (int board = 0; board < 4000; ++board) {
         bool hard = board % 2 == 1;
-        RandomBoard(rng, hard ? 9 : 7, hard ? 10 : 8);
+        RandomBoard(grids(), rng, hard ? 9 : 7, hard ? 10 : 8);
         std::vector<std::pair<int, int>> tiles;
-        for (int y = 1; y < MakeCube::DefMaxY; ++y)
-            for (int x = 1; x < MakeCube::DefMaxX; ++x)
-                if (MakeCube::IsTileCell(x, y)) tiles.push_back({x, y});
+        for (int y = 1; y < grids().DefMaxY; ++y)
+            for (int x = 1; x < grids().DefMaxX; ++x)
+                if (grids().IsTileCell(x, y)) tiles.push_back({x, y});
         if (tiles.size() < 2) continue;
         for (int k = 0; k < 60; ++k) {
             auto [ax, ay] = tiles[rng() % tiles.size()];
             auto [bx, by] = tiles[rng() % tiles.size()];
             if (ax == bx && ay == by) continue;
             int r = mc.CaleMatch(by, bx, ay, ax);
-            bool bfs = boardtest::BfsConnects(ax, ay, bx, by);
+            bool bfs = pairs::Connects(grids(), {ax, ay}, {bx, by});
             ASSERT_EQ(r >= 1, bfs) << "board " << board << " tile1 (" << ax << "," << ay
                                    << ") tile2 (" << bx << "," << by << ")";
             ASSERT_EQ(r == 2, std::abs(ax - bx) + std::abs(ay - by) == 1);
@@ -130,13 +131,13 @@ TEST_F(PathTest, AgreesWithBreadthFirstSearchOnRandomBoards) {
         }
         // The greedy count: same count and same first pair as the count done with the BFS,
         // and never more pairs than half the tiles.
-        boardtest::GreedyCount ref = boardtest::BfsGreedyCount();
+        pairs::GreedyCount ref = pairs::CountGreedy(grids());
         ASSERT_EQ(mc.CheckEnPairAmount(), ref.count) << "board " << board;
         ASSERT_LE(ref.count * 2, static_cast<int>(tiles.size()));
-        ASSERT_EQ(mc.enPairHitX1, ref.x1);
-        ASSERT_EQ(mc.enPairHitY1, ref.y1);
-        ASSERT_EQ(mc.enPairHitX2, ref.x2);
-        ASSERT_EQ(mc.enPairHitY2, ref.y2);
+        ASSERT_EQ(mc.enPairHitX1, ref.first.a.x);
+        ASSERT_EQ(mc.enPairHitY1, ref.first.a.y);
+        ASSERT_EQ(mc.enPairHitX2, ref.first.b.x);
+        ASSERT_EQ(mc.enPairHitY2, ref.first.b.y);
     }
     // The boards exercise both outcomes.
     EXPECT_GT(connected, checked / 10);

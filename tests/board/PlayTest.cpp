@@ -17,21 +17,22 @@ namespace {
 // Every tile's name states its cell, and the grid cell holds that tile.
 void ExpectNamesMatchCells(BoardScene& s) {
     MakeCube& b = s.board();
-    for (int y = 0; y < MakeCube::DefMaxY; ++y)
-        for (int x = 0; x < MakeCube::DefMaxX; ++x) {
-            if (!MakeCube::IsTileCell(x, y)) continue;
-            int t = MakeCube::childCubeObjIdx[x][y];
+    for (int y = 0; y < s.shared().MakeCube.DefMaxY; ++y)
+        for (int x = 0; x < s.shared().MakeCube.DefMaxX; ++x) {
+            if (!s.shared().MakeCube.IsTileCell(x, y)) continue;
+            int t = s.shared().MakeCube.childCubeObjIdx[x][y];
             ASSERT_TRUE(b.childCubeObj[t]);
             EXPECT_EQ(b.childCubeObj[t]->name(), "MJ:" + std::to_string(t) + ":" +
                                                      std::to_string(x) + ":" + std::to_string(y));
         }
 }
 
-std::map<int, int> FaceCounts() {
+std::map<int, int> FaceCounts(BoardScene& s) {
     std::map<int, int> faces;
-    for (int y = 0; y < MakeCube::DefMaxY; ++y)
-        for (int x = 0; x < MakeCube::DefMaxX; ++x)
-            if (MakeCube::IsTileCell(x, y)) ++faces[MakeCube::childCubeObjType[x][y]];
+    for (int y = 0; y < s.shared().MakeCube.DefMaxY; ++y)
+        for (int x = 0; x < s.shared().MakeCube.DefMaxX; ++x)
+            if (s.shared().MakeCube.IsTileCell(x, y))
+                ++faces[s.shared().MakeCube.childCubeObjType[x][y]];
     return faces;
 }
 
@@ -41,25 +42,25 @@ TEST(BoardPlay, StageStartDealsHiddenTilesAndLaysThemOutOnTheSeventeenthFrame) {
     s.engine().sendMessage("Scripts", "StartNewLevel", 0);
     EXPECT_TRUE(s.app().logged("StartNewLevel 0"));
     EXPECT_EQ(b.RunStep, 1000);
-    EXPECT_EQ(PlayScript::CardAmount, 12);
+    EXPECT_EQ(s.shared().PlayScript.CardAmount, 12);
     // Tile 1 is the leftmost tile of the lowest row with tiles: (2, 2) in the first map.
     ASSERT_TRUE(b.childCubeObj[1]);
     EXPECT_EQ(b.childCubeObj[1]->name(), "MJ:1:2:2");
     EXPECT_LT(b.childCubeObj[1]->position().y, -50);
-    std::map<int, int> faces = FaceCounts();
+    std::map<int, int> faces = FaceCounts(s);
     EXPECT_EQ(faces, (std::map<int, int>{{0, 4}, {1, 4}, {2, 4}}));
 
-    PlayScript::enPairAmounmt = -7;
+    s.shared().PlayScript.enPairAmounmt = -7;
     for (int frame = 1; frame <= 16; ++frame) {
         s.app().step();
-        ASSERT_EQ(PlayScript::enPairAmounmt, -7) << frame;
+        ASSERT_EQ(s.shared().PlayScript.enPairAmounmt, -7) << frame;
     }
     s.app().step();
     EXPECT_EQ(b.RunStep, 1002);
-    EXPECT_GT(PlayScript::enPairAmounmt, 0);
+    EXPECT_GT(s.shared().PlayScript.enPairAmounmt, 0);
     EXPECT_NEAR(b.childCubeObj[1]->position().y, 0, 1e-5f);
     ExpectNamesMatchCells(s);
-    EXPECT_EQ(FaceCounts(), faces);
+    EXPECT_EQ(FaceCounts(s), faces);
 }
 
 TEST(BoardPlay, NextStageReplacesTheTilesAndDealsFacesInPairs) {
@@ -70,10 +71,10 @@ TEST(BoardPlay, NextStageReplacesTheTilesAndDealsFacesInPairs) {
     MakeCube& b = s.board();
     EXPECT_EQ(b.RunSelStage, 1);
     EXPECT_EQ(b.CardDefAmount, 26);
-    EXPECT_EQ(PlayScript::CardAmount, 26);
+    EXPECT_EQ(s.shared().PlayScript.CardAmount, 26);
     EXPECT_EQ(s.engine().find("MastGroup")->childCount(), 26u);
     std::map<int, int> want{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 2}};
-    EXPECT_EQ(FaceCounts(), want);
+    EXPECT_EQ(FaceCounts(s), want);
 }
 
 TEST(BoardPlay, FullHardBoardUsesFacesZeroToTwentyOne) {
@@ -83,12 +84,12 @@ TEST(BoardPlay, FullHardBoardUsesFacesZeroToTwentyOne) {
     b.InitData(0, 0);
     std::map<int, int> faces;
     for (int i = 0; i < 86; ++i)
-        ++faces[MenuScript::TabDefBuf[i]];
+        ++faces[s.shared().MenuScript.TabDefBuf[i]];
     EXPECT_EQ(faces.size(), 22u);
     for (int f = 0; f < 21; ++f)
         EXPECT_EQ(faces[f], 4) << f;
     EXPECT_EQ(faces[21], 2);
-    EXPECT_EQ(PlayScript::CardAmount, 86);
+    EXPECT_EQ(s.shared().PlayScript.CardAmount, 86);
 }
 
 // Fault mended: a lay-out of no tile or one tile draws nothing from an empty range.
@@ -96,15 +97,15 @@ TEST(BoardPlay, LayOutOfNoneOrOneTileKeepsTheBoard) {
     BoardScene s;
     s.startStage(0);
     MakeCube& b = s.board();
-    for (auto& col : MakeCube::childCubeObjIdx)
+    for (auto& col : s.shared().MakeCube.childCubeObjIdx)
         col.fill(-1);
     b.RandomStartup(false, 0);
     EXPECT_EQ(b.CheckEnPairAmount(), 0);
-    MakeCube::childCubeObjIdx[3][4] = 5;
-    MakeCube::childCubeObjType[3][4] = 2;
+    s.shared().MakeCube.childCubeObjIdx[3][4] = 5;
+    s.shared().MakeCube.childCubeObjType[3][4] = 2;
     b.RandomStartup(false, 0);
-    EXPECT_EQ(MakeCube::childCubeObjIdx[3][4], 5);
-    EXPECT_EQ(MakeCube::childCubeObjType[3][4], 2);
+    EXPECT_EQ(s.shared().MakeCube.childCubeObjIdx[3][4], 5);
+    EXPECT_EQ(s.shared().MakeCube.childCubeObjType[3][4], 2);
     EXPECT_EQ(b.childCubeObj[5]->name(), "MJ:5:3:4");
 }
 
@@ -166,24 +167,25 @@ TEST(BoardPlay, SelectionRules) {
     ASSERT_GE(x1, 1);
 
     // First tap selects and bobs; the same tile again changes nothing.
-    PlayScript::PlayAudioIndex = -1;
+    s.shared().PlayScript.PlayAudioIndex = -1;
     s.tap(x1, y1);
     EXPECT_EQ(b.SeledCount, 1);
-    EXPECT_EQ(PlayScript::PlayAudioIndex, PlayScript::AIDX_Dick);
-    int idx = MakeCube::childCubeObjIdx[x1][y1];
+    EXPECT_EQ(s.shared().PlayScript.PlayAudioIndex, AIDX_Dick);
+    int idx = s.shared().MakeCube.childCubeObjIdx[x1][y1];
     EXPECT_EQ(b.childCubeMaskIdx0, idx);
-    PlayScript::PlayAudioIndex = -1;
+    s.shared().PlayScript.PlayAudioIndex = -1;
     s.tap(x1, y1);
-    EXPECT_EQ(PlayScript::PlayAudioIndex, -1);
+    EXPECT_EQ(s.shared().PlayScript.PlayAudioIndex, -1);
     EXPECT_EQ(b.SeledCount, 1);
 
     // A tile of another face becomes the new selection.
     int other = -1, ox = 0, oy = 0;
-    for (int y = 1; y < MakeCube::DefMaxY && other < 0; ++y)
-        for (int x = 1; x < MakeCube::DefMaxX; ++x)
-            if (MakeCube::IsTileCell(x, y) &&
-                MakeCube::childCubeObjType[x][y] != MakeCube::childCubeObjType[x1][y1]) {
-                other = MakeCube::childCubeObjIdx[x][y], ox = x, oy = y;
+    for (int y = 1; y < s.shared().MakeCube.DefMaxY && other < 0; ++y)
+        for (int x = 1; x < s.shared().MakeCube.DefMaxX; ++x)
+            if (s.shared().MakeCube.IsTileCell(x, y) &&
+                s.shared().MakeCube.childCubeObjType[x][y] !=
+                    s.shared().MakeCube.childCubeObjType[x1][y1]) {
+                other = s.shared().MakeCube.childCubeObjIdx[x][y], ox = x, oy = y;
                 break;
             }
     ASSERT_GT(other, 0);
@@ -196,23 +198,23 @@ TEST(BoardPlay, SelectionRules) {
 
     // The first pair of the count removes.
     s.tap(x1, y1);
-    int cards = PlayScript::CardAmount;
-    eng::GameObject* t1 = b.childCubeObj[MakeCube::childCubeObjIdx[x1][y1]].get();
+    int cards = s.shared().PlayScript.CardAmount;
+    eng::GameObject* t1 = b.childCubeObj[s.shared().MakeCube.childCubeObjIdx[x1][y1]].get();
     s.tap(x2, y2);
-    EXPECT_EQ(PlayScript::PlayAudioIndex, PlayScript::AIDX_Paired);
-    EXPECT_EQ(PlayScript::CardAmount, cards - 2);
-    EXPECT_EQ(MakeCube::childCubeObjIdx[x1][y1], -1);
-    EXPECT_EQ(MakeCube::childCubeObjIdx[x2][y2], -1);
+    EXPECT_EQ(s.shared().PlayScript.PlayAudioIndex, AIDX_Paired);
+    EXPECT_EQ(s.shared().PlayScript.CardAmount, cards - 2);
+    EXPECT_EQ(s.shared().MakeCube.childCubeObjIdx[x1][y1], -1);
+    EXPECT_EQ(s.shared().MakeCube.childCubeObjIdx[x2][y2], -1);
     EXPECT_EQ(t1->name()[0], 'D');
     EXPECT_FLOAT_EQ(b.BusyTime, 0.1f);
     EXPECT_FLOAT_EQ(b.StartCheckEnPairAmountTime, 0.01f);
     EXPECT_TRUE(b.SeledExp);
     EXPECT_TRUE(b.SeledExp1);
     // A tap while the lock runs is ignored, also by a shown hint.
-    MakeCube::ShowHintTime = 3;
+    s.shared().MakeCube.ShowHintTime = 3;
     s.tap(ox, oy);
     EXPECT_EQ(b.SeledCount, 0);
-    EXPECT_FLOAT_EQ(MakeCube::ShowHintTime, 3);
+    EXPECT_FLOAT_EQ(s.shared().MakeCube.ShowHintTime, 3);
     // The leaving tile cannot be selected, even while visible; it is gone after its flight.
     s.waitIdle();
     s.engine().sendMessage("Scripts", "SeledObject", eng::ObjRef(t1->find("Cards/Card")));
@@ -227,24 +229,24 @@ int PlayToTheEnd(BoardScene& s, int& removed) {
     MakeCube& b = s.board();
     int redeals = 0;
     removed = 0;
-    while (PlayScript::FinalFlag == 0) {
+    while (s.shared().PlayScript.FinalFlag == 0) {
         if (!s.waitIdle(2000)) break;
-        if (PlayScript::FinalFlag) break;
-        if (PlayScript::enPairAmounmt == 0) break;  // 50 re-deals found nothing
+        if (s.shared().PlayScript.FinalFlag) break;
+        if (s.shared().PlayScript.enPairAmounmt == 0) break;  // 50 re-deals found nothing
         int x1 = b.enPairHitX1, y1 = b.enPairHitY1, x2 = b.enPairHitX2, y2 = b.enPairHitY2;
         s.tap(x1, y1);
         s.tap(x2, y2);
-        if (MakeCube::childCubeObjIdx[x1][y1] != -1) break;  // not removed
+        if (s.shared().MakeCube.childCubeObjIdx[x1][y1] != -1) break;  // not removed
         ++removed;
         // The count runs on the next frame; no pair left starts the re-deal a second later.
         s.app().step();
-        if (PlayScript::FinalFlag == 0 && PlayScript::enPairAmounmt == 0) {
+        if (s.shared().PlayScript.FinalFlag == 0 && s.shared().PlayScript.enPairAmounmt == 0) {
             EXPECT_FLOAT_EQ(b.RepTime, 1.0f);
             EXPECT_FLOAT_EQ(b.BusyTime, 1.5f);
             EXPECT_EQ(b.SeledCount, 0);
             s.app().runUntil([&] { return b.RepTime <= 0; }, 200);
             ++redeals;
-            EXPECT_GT(PlayScript::enPairAmounmt, 0);
+            EXPECT_GT(s.shared().PlayScript.enPairAmounmt, 0);
             ExpectNamesMatchCells(s);
         }
     }
@@ -257,12 +259,12 @@ TEST(BoardPlay, WholeBoardsArePlayedUntilClearedWithReDealsOnTheWay) {
         for (int level : {0, 1}) {
             BoardScene s({.selLevel = level, .recordAllCount = 1, .seed = seed});
             s.startStage(level == 0 ? 2 : 3);
-            int tiles = PlayScript::CardAmount, removed = 0;
+            int tiles = s.shared().PlayScript.CardAmount, removed = 0;
             redeals += PlayToTheEnd(s, removed);
-            ASSERT_EQ(PlayScript::FinalFlag, 1) << "seed " << seed << " level " << level;
+            ASSERT_EQ(s.shared().PlayScript.FinalFlag, 1) << "seed " << seed << " level " << level;
             EXPECT_EQ(removed * 2, tiles);
-            EXPECT_EQ(PlayScript::CardAmount, 0);
-            EXPECT_EQ(PlayScript::enPairAmounmt, 0);
+            EXPECT_EQ(s.shared().PlayScript.CardAmount, 0);
+            EXPECT_EQ(s.shared().PlayScript.enPairAmounmt, 0);
             EXPECT_LE(s.board().StartCheckEnPairAmountTime, 0);  // no count pending
             s.app().stepSeconds(3);
             EXPECT_EQ(s.engine().find("MastGroup")->childCount(), 0u);
@@ -272,7 +274,6 @@ TEST(BoardPlay, WholeBoardsArePlayedUntilClearedWithReDealsOnTheWay) {
 }
 
 TEST(BoardPlay, MoundGroupIsEmptiedOnTheFirstFrame) {
-    boardtest::ResetAllStatics();
     eng::HeadlessApp app;
     RegisterBoardTemplates(app.engine());
     BuildBoardSceneContent(app.engine());

@@ -24,14 +24,12 @@ struct Bonus : ::testing::Test {
     }()};
     Engine& e = app.engine();
     Bonus() {
-        MenuScript::ResetStatics();
-        BonusScript::ResetStatics();
         for (const char* kind : {"BonusCard01", "BonusCard02", "BonusCard03", "BonusCard04",
                                  "BonusCard10", "BonusCard20"})
             e.resources().addTemplate(std::string("Bonus/") + kind, e.createDetached(kind));
     }
     BonusScript& start(int mode) {
-        MenuScript::SelLevel = mode;
+        SharedState(e).MenuScript.SelLevel = mode;
         auto& b = e.createObject("Bonus")->addComponent<BonusScript>();
         app.step();
         return b;
@@ -94,12 +92,12 @@ TEST_F(Bonus, EachModeShufflesOnlyItsOwnDeckAndDealsFromIt) {
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(
                 app.logged("InitRandomCard " + std::to_string(i) + " " + std::to_string(deck[i])));
-            GameObject* card = BonusScript::childCubeObj[i].get();
+            GameObject* card = SharedState(e).BonusScript.childCubeObj[i].get();
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->name(), "Bonus_" + std::to_string(c.mode) + "_" + std::to_string(i) +
                                         "_" + std::to_string(deck[i]));
         }
-        EXPECT_EQ(BonusScript::childCubeObj[4].get(), nullptr);
+        EXPECT_EQ(SharedState(e).BonusScript.childCubeObj[4].get(), nullptr);
         e.destroy(&b.gameObject());
         e.forEachObject([&](GameObject& o) { e.destroy(&o); });
         app.step();
@@ -122,29 +120,31 @@ TEST_F(Bonus, CardsSlideFaceDownFromTheStartPointIntoARow) {
     const Vec3 startPoint{-0.057f, 0, -0.61875f + 0.15f};
     const float xs[] = {0.855f, 0.285f, -0.285f, -0.855f};
     for (int i = 0; i < 4; ++i) {
-        GameObject* card = BonusScript::childCubeObj[i].get();
+        GameObject* card = SharedState(e).BonusScript.childCubeObj[i].get();
         ExpectNear(card->position(), startPoint);
         ExpectNear(card->eulerAngles(), {90, 180, 0}, 1e-3f);
         EXPECT_EQ(card->localScale(), Vec3(1.75f, 1.75f, 0.6f));
         EXPECT_EQ(b.childCubeObjMoveTime[i], 0.5f);
     }
     app.step(10);  // 0.1 s at 5 units per second
-    GameObject* first = BonusScript::childCubeObj[0].get();
+    GameObject* first = SharedState(e).BonusScript.childCubeObj[0].get();
     EXPECT_NEAR(Distance(first->position(), startPoint), 0.5f, 1e-3f);
     app.step(40);
     for (int i = 0; i < 4; ++i)
-        ExpectNear(BonusScript::childCubeObj[i]->position(), {xs[i], 0, 0.50625f + 0.15f});
+        ExpectNear(SharedState(e).BonusScript.childCubeObj[i]->position(),
+                   {xs[i], 0, 0.50625f + 0.15f});
 
     // A second start leaves the first row in place and slides four new cards.
-    std::vector<ObjRef> firstRow(BonusScript::childCubeObj.begin(),
-                                 BonusScript::childCubeObj.begin() + 4);
+    std::vector<ObjRef> firstRow(SharedState(e).BonusScript.childCubeObj.begin(),
+                                 SharedState(e).BonusScript.childCubeObj.begin() + 4);
     b.BonusStart1("");
     app.step(50);
     EXPECT_EQ(countCards(), 8);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NE(BonusScript::childCubeObj[i], firstRow[i]);
+        EXPECT_NE(SharedState(e).BonusScript.childCubeObj[i], firstRow[i]);
         ExpectNear(firstRow[i]->position(), {xs[i], 0, 0.50625f + 0.15f});
-        ExpectNear(BonusScript::childCubeObj[i]->position(), {xs[i], 0, 0.50625f + 0.15f});
+        ExpectNear(SharedState(e).BonusScript.childCubeObj[i]->position(),
+                   {xs[i], 0, 0.50625f + 0.15f});
     }
 }
 
@@ -152,20 +152,20 @@ TEST_F(Bonus, SelectedCardOpensForHalfASecondThenLiesFaceUp) {
     BonusScript& b = start(0);
     b.BonusStart1("");
     app.step(50);
-    GameObject* card = BonusScript::childCubeObj[1].get();
+    GameObject* card = SharedState(e).BonusScript.childCubeObj[1].get();
     b.SeledCardObject = card;
     b.SeledDelayTime = 0.095f;
     app.step(10);
-    EXPECT_FALSE(BonusScript::SeledCardOpened);
+    EXPECT_FALSE(SharedState(e).BonusScript.SeledCardOpened);
     EXPECT_EQ(b.SeledRotTime, 0.5f);  // the delay ran out: nothing else that frame
     ExpectNear(card->eulerAngles(), {90, 180, 0}, 1e-3f);
     app.step(25);
     ExpectNear(card->eulerAngles(), {10, 180, 0}, 0.05f);  // 320 degrees per second about -x
-    EXPECT_FALSE(BonusScript::SeledCardOpened);
+    EXPECT_FALSE(SharedState(e).BonusScript.SeledCardOpened);
     app.step(26);  // 0.5 s counted down in steps of 0.01 (the last one may fall just short)
-    EXPECT_TRUE(BonusScript::SeledCardOpened);
+    EXPECT_TRUE(SharedState(e).BonusScript.SeledCardOpened);
     ExpectNear(card->eulerAngles(), {270, 180, 0}, 1e-3f);  // snapped face up
-    ExpectNear(BonusScript::childCubeObj[0]->eulerAngles(), {90, 180, 0}, 1e-3f);
+    ExpectNear(SharedState(e).BonusScript.childCubeObj[0]->eulerAngles(), {90, 180, 0}, 1e-3f);
 
     // Turning back: every card turns about +x for half a second and lands face down.
     b.StartToBackground();
@@ -174,21 +174,21 @@ TEST_F(Bonus, SelectedCardOpensForHalfASecondThenLiesFaceUp) {
     for (int i = 0; i < 25; ++i)
         b.UpdateRotateToBackGround(0.02f);
     for (int i = 0; i < 4; ++i)
-        ExpectNear(BonusScript::childCubeObj[i]->eulerAngles(), {90, 180, 0}, 1e-3f);
+        ExpectNear(SharedState(e).BonusScript.childCubeObj[i]->eulerAngles(), {90, 180, 0}, 1e-3f);
 
     // A new start closes the opened state again.
     b.BonusStart1("");
-    EXPECT_FALSE(BonusScript::SeledCardOpened);
+    EXPECT_FALSE(SharedState(e).BonusScript.SeledCardOpened);
 }
 
 TEST_F(Bonus, BonusScenePlaysByTaps) {
     RegisterBonusScene(e);
     e.loadSceneNow("Bonus");
     app.step();
-    ASSERT_NE(BonusScript::childCubeObj[0].get(), nullptr);
+    ASSERT_NE(SharedState(e).BonusScript.childCubeObj[0].get(), nullptr);
     EXPECT_EQ(countCards(), 4);
     app.step(60);  // the row is in place
-    GameObject* card = BonusScript::childCubeObj[2].get();
+    GameObject* card = SharedState(e).BonusScript.childCubeObj[2].get();
     Camera* cam = e.mainCamera();
     ASSERT_NE(cam, nullptr);
     Vec3 p = e.worldToScreenPoint(*cam, card->position());
@@ -199,7 +199,7 @@ TEST_F(Bonus, BonusScenePlaysByTaps) {
     auto* bonus = e.findBehaviour<BonusScript>();
     EXPECT_EQ(bonus->SeledCardObject.get(), card);
     app.stepSeconds(1.0f);
-    EXPECT_TRUE(BonusScript::SeledCardOpened);
+    EXPECT_TRUE(SharedState(e).BonusScript.SeledCardOpened);
     ExpectNear(card->eulerAngles(), {270, 180, 0}, 1e-3f);
 
     // A tap beside the row opens nothing; "Deal" replaces the row.
@@ -210,5 +210,5 @@ TEST_F(Bonus, BonusScenePlaysByTaps) {
     e.sendMessage("BonusGame", "Deal");
     app.step();
     EXPECT_EQ(countCards(), 4);
-    EXPECT_FALSE(BonusScript::SeledCardOpened);
+    EXPECT_FALSE(SharedState(e).BonusScript.SeledCardOpened);
 }

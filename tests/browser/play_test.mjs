@@ -288,6 +288,10 @@ async function main() {
     check(Math.abs(canvas.cssW / canvas.cssH - 9 / 16) < 0.01, `canvas keeps the portrait aspect (${JSON.stringify(canvas)})`);
     check(canvas.w === Math.round(canvas.cssW * 2), `drawing buffer has one pixel per device pixel (${canvas.w})`);
     await page.screenshot({path: path.join(out, 'menu.png')});
+    // A player's console holds no diagnostic lines; the page shows them when asked ("?log").
+    check(!logs.some((l) => l.startsWith('Lang = ')), 'diagnostic lines stay out of the console');
+    await openPage(page, url + '?log');
+    await sleep(300);  // the menu's first frame
     check(logs.some((l) => l === 'Lang = English'), 'the browser language reached the menu');
 
     // Escape in the menu would quit the app; a page stays on the menu instead.
@@ -339,7 +343,7 @@ async function main() {
     check(await page.evaluate(() => window.twinpathVoices) > 0, 'sounds played during the game');
 
     // Reload: the record is still there and the game reads it.
-    await openPage(page, url);
+    await openPage(page, url + '?log');
     const kept = await storedPrefs(page);
     check(prefsValue(kept, 'RecordAllCount') === prefsValue(prefs, 'RecordAllCount') && kept.length > 0,
       'the record survives a reload');
@@ -370,7 +374,7 @@ async function main() {
 
     // A damaged store reads as empty: the game starts, with one log line.
     await page.evaluate(() => localStorage.setItem('twinpath.prefs', 'not a store'));
-    await openPage(page, url);
+    await openPage(page, url + '?log');
     check(logs.includes('Prefs store damaged, starting empty'), 'a damaged store is logged and read as empty');
     await context.close();
   } finally {

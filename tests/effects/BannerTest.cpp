@@ -20,7 +20,6 @@ struct Banners : ::testing::Test {
     }()};
     Engine& e = app.engine();
     std::shared_ptr<GameObject> banner = e.createDetached("Banner");
-    Banners() { SpecialEffectsScript::ResetStatics(); }
 };
 
 }  // namespace

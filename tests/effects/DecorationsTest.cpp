@@ -11,10 +11,9 @@ using namespace eng;
 
 TEST(Decorations, MenuShowsTheTitleAndStyleInFrontOfTheCamera) {
     for (const char* lang : {"Chinese", "English"}) {
-        StartScript::ResetStatics();
-        StartScript::Langauge = lang;
         HeadlessApp app;
         Engine& e = app.engine();
+        SharedState(e).StartScript.Langauge = lang;
         RegisterEffectsTemplates(e);
         BuildMenuDecorations(e);
         app.stepSeconds(5);
@@ -30,19 +29,18 @@ TEST(Decorations, MenuShowsTheTitleAndStyleInFrontOfTheCamera) {
         EXPECT_NEAR(e.find("TitleLogo")->localEulerAngles().x, 20, 0.05f);
         EXPECT_NE(e.find("StylePicture")->find("BStyle")->getComponent<SpriteRenderer>()->sprite,
                   nullptr);
-        EXPECT_EQ(StartScript::Langauge, lang);
+        EXPECT_EQ(SharedState(e).StartScript.Langauge, lang);
     }
 }
 
 TEST(Decorations, PlaySceneHasTheEffectSpawnerAndBanners) {
-    SpecialEffectsScript::ResetStatics();
     HeadlessApp app;
     Engine& e = app.engine();
     RegisterEffectsTemplates(e);
     e.createObject("Main Camera")->addComponent<Camera>();
     BuildPlayDecorations(e);
-    ASSERT_NE(SpecialEffectsScript::Instance, nullptr);
-    ASSERT_NE(SpecialEffectsScript::Instance->Explosion({0, 0, 0.5f}), nullptr);
+    ASSERT_NE(SharedState(e).SpecialEffectsScript.Instance, nullptr);
+    ASSERT_NE(SharedState(e).SpecialEffectsScript.Instance->Explosion({0, 0, 0.5f}), nullptr);
     app.step();
     EXPECT_NE(e.find("FireEffect"), nullptr);
     EXPECT_EQ(e.find("PlayDecorations")->parent(), &e.mainCamera()->gameObject());

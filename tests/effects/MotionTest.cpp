@@ -22,10 +22,7 @@ struct Motion : ::testing::Test {
         return c;
     }()};
     Engine& e = app.engine();
-    Motion() {
-        SelfMoveToPos::ResetStatics();
-        SpecialEffectsScript::ResetStatics();
-    }
+    Motion() {}
 };
 
 void ExpectEuler(Vec3 got, Vec3 want, float eps = 0.05f) {
@@ -112,22 +109,22 @@ TEST_F(Motion, TimedMoveWaitsOneSecondThenMovesForOne) {
     GameObject* o = e.createObject("mover");
     auto& m = o->addComponent<SelfMoveToPos>();
     m.NewPosition = {10, 0, 0};
-    SelfMoveToPos::ObjectStatus = 7;
+    SharedState(e).SelfMoveToPos.ObjectStatus = 7;
     app.step(10);
-    EXPECT_EQ(SelfMoveToPos::ObjectStatus, 0);  // reset on the first frame
-    EXPECT_EQ(o->position(), Vec3(0, 0, 0));    // step 0: nothing starts the move
+    EXPECT_EQ(SharedState(e).SelfMoveToPos.ObjectStatus, 0);  // reset on the first frame
+    EXPECT_EQ(o->position(), Vec3(0, 0, 0));                  // step 0: nothing starts the move
 
-    SelfMoveToPos::ObjectStep = 1000;
+    SharedState(e).SelfMoveToPos.ObjectStep = 1000;
     app.step();
-    EXPECT_EQ(SelfMoveToPos::ObjectStep, 1001);
+    EXPECT_EQ(SharedState(e).SelfMoveToPos.ObjectStep, 1001);
     app.step(101);  // the second of waiting
-    EXPECT_EQ(SelfMoveToPos::ObjectStep, 1002);
+    EXPECT_EQ(SharedState(e).SelfMoveToPos.ObjectStep, 1002);
     EXPECT_EQ(o->position(), Vec3(0, 0, 0));
     app.step(50);
     EXPECT_NEAR(o->position().x, 2.5f, 0.06f);  // 5 units per second
     app.step(51);
-    EXPECT_EQ(SelfMoveToPos::ObjectStep, 1003);
-    EXPECT_EQ(SelfMoveToPos::ObjectStatus, 1000);
+    EXPECT_EQ(SharedState(e).SelfMoveToPos.ObjectStep, 1003);
+    EXPECT_EQ(SharedState(e).SelfMoveToPos.ObjectStatus, 1000);
     EXPECT_EQ(o->position(), Vec3(10, 0, 0));  // put on the target when the second ran out
 }
 
@@ -135,10 +132,10 @@ TEST_F(Motion, TimedMovesShareOneStep) {
     e.createObject("a")->addComponent<SelfMoveToPos>();
     e.createObject("b")->addComponent<SelfMoveToPos>();
     app.step();
-    SelfMoveToPos::ObjectStep = 1000;
+    SharedState(e).SelfMoveToPos.ObjectStep = 1000;
     app.step();
     // The first instance sets up the wait, the second finds none running and moves on.
-    EXPECT_EQ(SelfMoveToPos::ObjectStep, 1002);
+    EXPECT_EQ(SharedState(e).SelfMoveToPos.ObjectStep, 1002);
 }
 
 TEST_F(Motion, EffectSpawnerIsOneInstanceAndEffectsEndWithTheirLife) {
@@ -154,9 +151,10 @@ TEST_F(Motion, EffectSpawnerIsOneInstanceAndEffectsEndWithTheirLife) {
     EXPECT_EQ(tmpl->getComponent<ParticleEffect>()->sortingOrder, -50);
     GameObject* second = e.instantiate(*spawnerTmpl, {}, Quat::Identity());
     EXPECT_TRUE(app.logged("Multiple instances of SpecialEffectsHelper!"));
-    EXPECT_EQ(SpecialEffectsScript::Instance, second->getComponent<SpecialEffectsScript>());
+    EXPECT_EQ(SharedState(e).SpecialEffectsScript.Instance,
+              second->getComponent<SpecialEffectsScript>());
 
-    ParticleEffect* fx = SpecialEffectsScript::Instance->Explosion({1, 2, 3});
+    ParticleEffect* fx = SharedState(e).SpecialEffectsScript.Instance->Explosion({1, 2, 3});
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->gameObject().position(), Vec3(1, 2, 3));
     EXPECT_EQ(fx->gameObject().localRotation().w, 1.0f);
@@ -167,7 +165,7 @@ TEST_F(Motion, EffectSpawnerIsOneInstanceAndEffectsEndWithTheirLife) {
 
     // A spawner that goes away leaves no dangling instance behind.
     e.destroyImmediate(second);
-    EXPECT_EQ(SpecialEffectsScript::Instance, nullptr);
+    EXPECT_EQ(SharedState(e).SpecialEffectsScript.Instance, nullptr);
     (void)first;
 }
 

@@ -21,8 +21,6 @@ struct Menu : ::testing::Test {
     }()};
     Engine& e = app.engine();
     Menu() {
-        MenuScript::ResetStatics();
-        StartScript::ResetStatics();
         for (const char* p : {"General/MyStyle0", "General/logo_en", "General/logo_zh"})
             e.resources().addSprite({p, std::string(p) + ".png", 64, 64, 64});
     }
@@ -94,7 +92,8 @@ TEST_F(Menu, StylePictureFlipsOnceAfterItsDelay) {
     EXPECT_EQ(anim.stepCount(), 205);
     EXPECT_EQ(logCount("   ..... Card"), 2);
 
-    MenuScript::SelStyle = 1;  // a change restarts the machine in the frame that sees it
+    SharedState(e).MenuScript.SelStyle =
+        1;  // a change restarts the machine in the frame that sees it
     app.step();
     EXPECT_EQ(anim.stepCount(), 201);
 }
@@ -156,7 +155,7 @@ TEST_F(Menu, TitleShowsTheLogoOfTheDetectedLanguageAndLeavesItAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        StartScript::Langauge = c.language;
+        SharedState(e).StartScript.Langauge = c.language;
         GameObject* title = e.createObject("Title");
         GameObject* card = withSprite("Card", title);
         GameObject* notCard = withSprite("Cardd", title);
@@ -164,7 +163,7 @@ TEST_F(Menu, TitleShowsTheLogoOfTheDetectedLanguageAndLeavesItAlone) {
         app.step(400);  // through the delay and the tilt
         EXPECT_EQ(spriteOf(card), sprite(c.logo));
         EXPECT_EQ(spriteOf(notCard), nullptr);
-        EXPECT_EQ(StartScript::Langauge, c.language);
+        EXPECT_EQ(SharedState(e).StartScript.Langauge, c.language);
         e.destroy(title);
         app.step();
     }

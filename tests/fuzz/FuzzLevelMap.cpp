@@ -46,6 +46,8 @@ MakeCube::MapSize Reference(std::string_view map, MakeCube::Grid& grid) {
 }
 
 MakeCube::Grid expected;
+// The board whose map grid is decoded into; its other fields are never read.
+MakeCubeShared board;
 
 }  // namespace
 
@@ -53,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const int stage = static_cast<int>(data[0] % 12);  // slots 10 and 11 do not exist
     const std::string_view map(reinterpret_cast<const char*>(data + 1), size - 1);
-    const MakeCube::MapSize got = MakeCube::DecodeLevelMap(map, stage);
+    const MakeCube::MapSize got = MakeCube::DecodeLevelMap(board, map, stage);
 
     if (stage >= MakeCube::MapSlots) {
         if (!got.refused) __builtin_trap();
         return 0;
     }
-    const MakeCube::Grid& slot = MakeCube::childCubeObjDef[static_cast<size_t>(stage)];
+    const MakeCube::Grid& slot = board.childCubeObjDef[static_cast<size_t>(stage)];
     if (got.refused) {
         if (got.W != 0 || got.R != 0 || got.N != 0) __builtin_trap();
         for (const auto& col : slot)

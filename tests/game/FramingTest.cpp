@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "board/MakeCube.h"
-#include "scenes/Scenes.h"
+#include "scenes/Boot.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/GameFixture.h"
 
@@ -29,16 +29,16 @@ void Project(eng::Engine& e, PlayScript& play, MakeCube& board, int stage, Exten
     eng::GameObject* camObj = play._camPlayer.get();
     camObj->setPosition(play.camDefPos(stage + 1));
     eng::Camera& cam = *camObj->getComponent<eng::Camera>();
-    eng::Vec3 f = MakeCube::FrameDefPos[static_cast<size_t>(stage)];
+    eng::Vec3 f = SharedState(e).MakeCube.FrameDefPos[static_cast<size_t>(stage)];
     auto at = [&](int x, int y) {
         eng::Vec3 w = f + eng::Vec3{board.CaleLocPointX(x), 0, board.CaleLocPointY(y)};
         return e.worldToScreenPoint(cam, w);
     };
-    for (int x = 1; x < MakeCube::DefMaxX; ++x)
-        for (int y = 1; y < MakeCube::DefMaxY; ++y)
+    for (int x = 1; x < SharedState(e).MakeCube.DefMaxX; ++x)
+        for (int y = 1; y < SharedState(e).MakeCube.DefMaxY; ++y)
             tiles.add(at(x, y));
-    for (int x = 1; x < MakeCube::DefMaxX; ++x)
-        for (int y : {0, MakeCube::DefMaxY})
+    for (int x = 1; x < SharedState(e).MakeCube.DefMaxX; ++x)
+        for (int y : {0, SharedState(e).MakeCube.DefMaxY})
             margins.add(at(x, y));
 }
 
@@ -50,13 +50,12 @@ TEST(Framing, BoardFitsBelowTheTopPanel) {
     } sizes[] = {{540, 960}, {1080, 2340}, {1080, 1920}, {720, 1560}, {1440, 1920}, {1000, 2000}};
     for (auto& sz : sizes)
         for (int mode : {0, 1}) {
-            boardtest::ResetAllStatics();
-            MenuScript::SelLevel = mode;
             eng::HeadlessConfig cfg;
             cfg.width = sz.w;
             cfg.height = sz.h;
             eng::HeadlessApp app(cfg);
-            RegisterEverything(app.engine());
+            BootGame(app.engine(), {}, "");
+            SharedState(app.engine()).MenuScript.SelLevel = mode;
             app.engine().loadSceneNow("MainGame");
             app.step();
             PlayScript* play = app.engine().findBehaviour<PlayScript>();

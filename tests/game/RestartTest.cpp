@@ -41,13 +41,13 @@ TEST(Restart, ClosingTheWindowStoresAChangedSoundSetting) {
         ASSERT_TRUE(g.startGame(0));
         g.app().step(2);
         ASSERT_TRUE(g.pressUi("MenuPanel/Canvas/PbSoundOn"));
-        EXPECT_FALSE(MenuScript::SelSoundFlag);
+        EXPECT_FALSE(g.shared().MenuScript.SelSoundFlag);
         g.engine().runQuitSteps();  // what the window's close does
     }
     Game g(o);
     ASSERT_TRUE(g.startGame(0));
     g.app().step(2);
-    EXPECT_FALSE(MenuScript::SelSoundFlag);
+    EXPECT_FALSE(g.shared().MenuScript.SelSoundFlag);
     EXPECT_TRUE(g.engine().find("MenuPanel/Canvas/PbSoundOff")->activeSelf());
     ASSERT_TRUE(g.playUntil([&] { return g.player().pairsRemoved() >= 2; }, 60 * 30));
     EXPECT_TRUE(g.app().audio().played.empty());

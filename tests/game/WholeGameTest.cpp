@@ -43,7 +43,7 @@ TEST(WholeGame, FirstAndSecondEasyGames) {
     ASSERT_TRUE(g.pressUi("FinalPanel/FinalPass/Canvas/PbAgain"));
     ASSERT_TRUE(g.runUntilScene("MainGame", 2));
     g.app().step();
-    EXPECT_EQ(MenuScript::HintCount, 3);
+    EXPECT_EQ(g.shared().MenuScript.HintCount, 3);
     EXPECT_EQ(g.label("MenuPanel/Canvas/TextTime"), "00:00");
     EXPECT_NE(BoardSizes(g, 3), (std::vector<int>{12, 26, 34}));
     ASSERT_TRUE(g.playToFinalPanel());
@@ -127,9 +127,9 @@ TEST(WholeGame, HintsAndReshufflesDuringPlay) {
     ASSERT_TRUE(g.playUntil([&] { return g.play() && g.play()->startRunFlag(); }, 60 * 20));
     g.app().stepSeconds(0.2f);
     ASSERT_TRUE(g.pressUi("MenuPanel/Canvas/PbHint"));
-    EXPECT_EQ(MenuScript::HintCount, 0);
+    EXPECT_EQ(g.shared().MenuScript.HintCount, 0);
     EXPECT_EQ(g.label("MenuPanel/Canvas/PbHint/Text"), "0");
-    EXPECT_GT(MakeCube::ShowHintTime, 0);
+    EXPECT_GT(g.shared().MakeCube.ShowHintTime, 0);
     // The hard mode's one hint is spent.
     g.app().stepSeconds(4);
     ASSERT_TRUE(g.pressUi("MenuPanel/Canvas/PbHint"));

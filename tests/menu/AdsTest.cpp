@@ -4,7 +4,7 @@
 #include "menu/StartScript.h"
 #include "platform/ads/SimulatedAdClient.h"
 #include "platform/headless/Headless.h"
-#include "tests/support/BoardFixture.h"
+#include "scenes/Boot.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -12,17 +12,18 @@ namespace {
 // A start-up object alone on an engine with the simulated client; no scene switch.
 struct AdRig {
     explicit AdRig(eng::SimulatedAdConfig cfg = {}) {
-        boardtest::ResetAllStatics();
         eng::HeadlessConfig hc;
         hc.frameTime = 1.0f / 32.0f;
         app = std::make_unique<eng::HeadlessApp>(hc);
         auto c = std::make_unique<eng::SimulatedAdClient>(app->engine(), cfg);
         client = c.get();
         app->engine().setAds(std::move(c));
+        ApplyAdSettings(app->engine(), eng::AdSettings{});
         eng::GameObject* o = app->engine().createObject("StartScript");
         start = &o->addComponent<StartScript>();
         start->StartTime = -1;  // no menu switch here
     }
+    GameState& shared() { return SharedState(app->engine()); }
     // Frame numbers (counted from now) at which the client recorded `action` for `kind`.
     std::vector<int> framesOf(const std::string& kind, const std::string& action) const {
         std::vector<int> out;
@@ -60,7 +61,7 @@ TEST(Ads, InitialisationQueuesTheFirstBannerOnTheFrameThread) {
     r.run(32);  // 0.5 s to initialise, then one more frame for the queued request
     ASSERT_EQ(r.framesOf("banner", "create").size(), 1u);
     EXPECT_TRUE(r.client->initialized());
-    EXPECT_EQ(r.client->history()[0].unitId, StartScript::AD_BANNER_ID);
+    EXPECT_EQ(r.client->history()[0].unitId, r.shared().StartScript.AD_BANNER_ID);
 }
 
 TEST(Ads, OneFlagPerFrameInPriorityOrderWithTheirWaits) {
@@ -68,9 +69,9 @@ TEST(Ads, OneFlagPerFrameInPriorityOrderWithTheirWaits) {
     r.run(40);  // past the first banner
     r.frames.clear();
     r.frame = 0;
-    StartScript::BannerViewReloadFlag = true;
-    StartScript::InterstitialReloadFlag = true;
-    StartScript::InterstitialReloadFlag = true;  // raised twice: one action
+    r.shared().StartScript.BannerViewReloadFlag = true;
+    r.shared().StartScript.InterstitialReloadFlag = true;
+    r.shared().StartScript.InterstitialReloadFlag = true;  // raised twice: one action
     r.run(20);
     auto inter = r.framesOf("interstitial", "create");
     auto banner = r.framesOf("banner", "create");
@@ -86,16 +87,16 @@ TEST(Ads, OneFlagPerFrameInPriorityOrderWithTheirWaits) {
 TEST(Ads, ShowWaitsForAReloadAndShowsOnlyALoadedInterstitial) {
     AdRig r;
     r.run(40);
-    StartScript::InterstitialReloadFlag = true;
+    r.shared().StartScript.InterstitialReloadFlag = true;
     r.run(1);
-    StartScript::InterstitialShowFlag = true;  // while the reload waits
+    r.shared().StartScript.InterstitialShowFlag = true;  // while the reload waits
     r.run(10);
     // Served after the reload, while the new one still loads: nothing shows, no retry.
     EXPECT_TRUE(r.framesOf("interstitial", "show").empty());
-    EXPECT_FALSE(StartScript::InterstitialShowFlag);
+    EXPECT_FALSE(r.shared().StartScript.InterstitialShowFlag);
     r.run(60);
     EXPECT_TRUE(r.framesOf("interstitial", "show").empty());
-    StartScript::InterstitialShowFlag = true;
+    r.shared().StartScript.InterstitialShowFlag = true;
     r.run(1);
     ASSERT_EQ(r.framesOf("interstitial", "show").size(), 1u);
     EXPECT_NE(r.app->engine().find("TestAdInterstitial"), nullptr);
@@ -116,7 +117,7 @@ TEST(Ads, FailedLoadsRaiseTheListenersAndAreNotRetried) {
     int failed = 0, loaded = 0;
     r.start->OnAdFailedToLoadEvent.push_back([&] { ++failed; });
     r.start->OnAdLoadedEvent.push_back([&] { ++loaded; });
-    StartScript::InterstitialReloadFlag = true;
+    r.shared().StartScript.InterstitialReloadFlag = true;
     r.run(200);
     EXPECT_EQ(failed, 2);  // the first banner and the interstitial
     EXPECT_EQ(loaded, 0);
@@ -130,8 +131,8 @@ TEST(Ads, CloseFlagsAndTheRewardedOperations) {
     r.run(100);
     ASSERT_TRUE(r.start->holdsBanner());
     ASSERT_NE(r.app->engine().find("TestAdBanner"), nullptr);
-    StartScript::BannerViewCloseFlag = true;
-    StartScript::InterstitialCloseFlag = true;  // taken first, with nothing held
+    r.shared().StartScript.BannerViewCloseFlag = true;
+    r.shared().StartScript.InterstitialCloseFlag = true;  // taken first, with nothing held
     r.run(3);
     EXPECT_FALSE(r.start->holdsBanner());
     EXPECT_EQ(r.app->engine().find("TestAdBanner"), nullptr);
@@ -142,7 +143,7 @@ TEST(Ads, CloseFlagsAndTheRewardedOperations) {
     r.start->RequestAndLoadRewardedAd();
     EXPECT_EQ(r.client->history().back().unitId, "");
     EXPECT_EQ(r.client->history().back().testDevices,
-              (std::vector<std::string>{"SIMULATOR", StartScript::TEST_ID}));
+              (std::vector<std::string>{"SIMULATOR", r.shared().StartScript.TEST_ID}));
     r.run(40);
     r.start->ShowRewardedAd();
     r.app->tap({10, 10});

@@ -82,11 +82,12 @@ TEST(Menu, PlayStartsOneGameInTheChosenMode) {
     } cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 7, 1}, {0, -1, 0}};
     for (auto& c : cases) {
         auto g = AtMenu();
-        MenuScript::SelLevel = c.before;
+        g->shared().MenuScript.SelLevel = c.before;
         g->engine().sendMessage("MenuScript", "OnButtonPlay", c.idx);
         g->engine().sendMessage("MenuScript", "OnButtonPlay", 1 - c.mode);  // a double tap
-        EXPECT_EQ(MenuScript::SelLevel, c.mode) << c.idx;
-        EXPECT_TRUE(StartScript::InterstitialShowFlag || g->start()->stepCount() == 2000);
+        EXPECT_EQ(g->shared().MenuScript.SelLevel, c.mode) << c.idx;
+        EXPECT_TRUE(g->shared().StartScript.InterstitialShowFlag ||
+                    g->start()->stepCount() == 2000);
         g->app().step();
         EXPECT_EQ(g->engine().sceneName(), "MainGame");
     }

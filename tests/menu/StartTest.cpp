@@ -19,7 +19,7 @@ TEST(Start, LanguageFoldsBothChineseVariants) {
         GameOptions o;
         o.language = c.system;
         Game g(o);
-        EXPECT_EQ(StartScript::Langauge, c.stored) << c.system;
+        EXPECT_EQ(g.shared().StartScript.Langauge, c.stored) << c.system;
     }
 }
 
@@ -29,7 +29,7 @@ TEST(Start, SwitchesToTheMenuOnceAfterThreeQuarters) {
     EXPECT_TRUE(g.runUntilScene("Menu"));
     EXPECT_NEAR(g.engine().time(), 0.75f, 1.5f * dt);
     EXPECT_TRUE(g.app().logged("Start  2026"));
-    EXPECT_EQ(StartScript::SystemNowYear, 2026);
+    EXPECT_EQ(g.shared().StartScript.SystemNowYear, 2026);
     // The start-up object survives and keeps serving; the menu is never asked for again.
     g.app().stepSeconds(5);
     ASSERT_NE(g.start(), nullptr);

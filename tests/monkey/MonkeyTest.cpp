@@ -161,7 +161,7 @@ class Monkey {
                 note(std::string("button ") + b);
             }
         } else {
-            session_->player().beforeFrame();
+            session_->player().beforeFrame(session_->app().frameTime());
         }
     }
 
@@ -169,7 +169,8 @@ class Monkey {
         std::vector<autoplay::Cell> cells;
         for (int x = 0; x < MakeCube::GridSide; ++x)
             for (int y = 0; y < MakeCube::GridSide; ++y)
-                if (MakeCube::IsTileCell(x, y)) cells.push_back({x, y});
+                if (SharedState(session_->engine()).MakeCube.IsTileCell(x, y))
+                    cells.push_back({x, y});
         if (cells.empty() || !session_->engine().findBehaviour<MakeCube>()) return;
         const autoplay::Cell c = cells[static_cast<size_t>(roll(static_cast<int>(cells.size())))];
         if (auto p = session_->player().screenPointOfTile(c)) {

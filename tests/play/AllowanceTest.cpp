@@ -29,23 +29,23 @@ TEST(PlayAllowance, HintIgnoredUntilEveryConditionHolds) {
                    {"a hint on show", 0, 5, 3, 1.0f},
                    {"no hint left", 0, 5, 0, 0}};
     for (auto& c : blocked) {
-        PlayScript::FinalFlag = c.finalFlag;
-        PlayScript::enPairAmounmt = c.pairs;
-        MenuScript::HintCount = c.hints;
-        MakeCube::ShowHintTime = c.showing;
+        s.shared().PlayScript.FinalFlag = c.finalFlag;
+        s.shared().PlayScript.enPairAmounmt = c.pairs;
+        s.shared().MenuScript.HintCount = c.hints;
+        s.shared().MakeCube.ShowHintTime = c.showing;
         s.engine().sendMessage("PlayScript", "OnHint");
         EXPECT_EQ(s.board().count("SetHint"), 0) << c.what;
     }
-    PlayScript::FinalFlag = 0;
-    PlayScript::enPairAmounmt = 5;
-    MenuScript::HintCount = 3;
-    MakeCube::ShowHintTime = 0;
+    s.shared().PlayScript.FinalFlag = 0;
+    s.shared().PlayScript.enPairAmounmt = 5;
+    s.shared().MenuScript.HintCount = 3;
+    s.shared().MakeCube.ShowHintTime = 0;
     s.press("MenuPanel/Canvas/PbHint");
     EXPECT_EQ(s.board().count("SetHint"), 1);
     EXPECT_EQ(s.label(kHintLabel), "2");
     EXPECT_TRUE(s.app().logged("OnHint"));
     // Both buttons stay locked for 0.5 s after an accepted press.
-    MakeCube::ShowHintTime = 0;
+    s.shared().MakeCube.ShowHintTime = 0;
     s.engine().sendMessage("PlayScript", "OnHint");
     s.engine().sendMessage("PlayScript", "OnReshuffle");
     EXPECT_EQ(s.board().count("SetHint") + s.board().count("SetReshuffle"), 1);
@@ -63,13 +63,13 @@ TEST(PlayAllowance, HardModeHasOneHintAndARefusedHintKeepsTheCount) {
     EXPECT_EQ(s.label(kHintLabel), "1");
     s.board().acceptHints = false;  // the board is busy: it shows nothing
     s.engine().sendMessage("PlayScript", "OnHint");
-    EXPECT_EQ(MenuScript::HintCount, 1);
+    EXPECT_EQ(s.shared().MenuScript.HintCount, 1);
     EXPECT_EQ(s.label(kHintLabel), "1");
     s.board().acceptHints = true;
     s.app().stepSeconds(0.6f);
     s.engine().sendMessage("PlayScript", "OnHint");
     EXPECT_EQ(s.label(kHintLabel), "0");
-    MakeCube::ShowHintTime = 0;
+    s.shared().MakeCube.ShowHintTime = 0;
     s.app().stepSeconds(0.6f);
     s.engine().sendMessage("PlayScript", "OnHint");
     EXPECT_EQ(s.board().count("SetHint"), 2);  // the refused one and the shown one
@@ -86,15 +86,15 @@ TEST(PlayAllowance, ReshuffleIsUnlimitedButLockedForThreeSeconds) {
     EXPECT_EQ(s.board().count("SetReshuffle"), 1);
     // While the board re-deals by itself (no removable pair) the button does nothing.
     s.app().stepSeconds(0.6f);
-    PlayScript::enPairAmounmt = 0;
+    s.shared().PlayScript.enPairAmounmt = 0;
     s.engine().sendMessage("PlayScript", "OnReshuffle");
     EXPECT_EQ(s.board().count("SetReshuffle"), 1);
-    PlayScript::enPairAmounmt = 5;
+    s.shared().PlayScript.enPairAmounmt = 5;
     for (int i = 0; i < 9; ++i) {
         s.engine().sendMessage("PlayScript", "OnReshuffle");
         s.app().stepSeconds(3.1f);
     }
     EXPECT_EQ(s.board().count("SetReshuffle"), 10);
     EXPECT_EQ(s.label(kReshuffleLabel), "-10");
-    EXPECT_EQ(MenuScript::ReshuffleCount, -10);
+    EXPECT_EQ(s.shared().MenuScript.ReshuffleCount, -10);
 }

@@ -34,8 +34,8 @@ TEST(PlayCamera, FieldOfViewBackPanelAndOffsetByScreenShape) {
             EXPECT_FLOAT_EQ(back->position().y, mode ? c.hardBackY : before.y);
             for (int i = 0; i < 4; ++i) {
                 eng::Vec3 v = s.play().camDefPos(i + 1);
-                eng::Vec3 want =
-                    MakeCube::FrameDefPos[static_cast<size_t>(i)] + eng::Vec3{0, 6, c.offsetZ};
+                eng::Vec3 want = s.shared().MakeCube.FrameDefPos[static_cast<size_t>(i)] +
+                                 eng::Vec3{0, 6, c.offsetZ};
                 EXPECT_EQ(v, want);
             }
             EXPECT_EQ(cam->position(), s.play().camDefPos(1));

@@ -65,7 +65,7 @@ TEST(PlayFlow, OpeningTimelineInBothModes) {
         EXPECT_NEAR(s.engine().time() - deal, 3.0f, 2 * dt);
         EXPECT_EQ(s.board().count("StartNewLevel"), 1);
         EXPECT_EQ(s.play().targetMax(), c.mode ? 4 : 3);
-        EXPECT_EQ(MenuScript::HintCount, c.mode ? 1 : 3);
+        EXPECT_EQ(s.shared().MenuScript.HintCount, c.mode ? 1 : 3);
         EXPECT_EQ(s.label("MenuPanel/Canvas/TextLevel"), c.mode ? "Hard" : "Easy");
     }
 }
@@ -73,8 +73,8 @@ TEST(PlayFlow, OpeningTimelineInBothModes) {
 TEST(PlayFlow, ClockStaysAtZeroUntilTheFirstBoardIsReady) {
     PlayScene s;
     // Values left over from an earlier game must not show before play starts.
-    PlayScript::CardAmount = 40;
-    PlayScript::enPairAmounmt = 7;
+    s.shared().PlayScript.CardAmount = 40;
+    s.shared().PlayScript.enPairAmounmt = 7;
     s.app().step();
     bool sawLabelsBeforePlay = false;
     while (!s.play().startRunFlag()) {
@@ -161,7 +161,7 @@ TEST(PlayFlow, BoardsFollowEachOtherAndTheFinalPanelOpens) {
         EXPECT_EQ(s.label("FinalPanel/FinalPass/Canvas/FinalText"), shown);
         EXPECT_EQ(s.label("MenuPanel/Canvas/TextTime"), shown);
         EXPECT_TRUE(s.app().logged("12000 "));
-        EXPECT_TRUE(StartScript::BannerViewReloadFlag);
+        EXPECT_TRUE(s.shared().StartScript.BannerViewReloadFlag);
     }
 }
 

@@ -34,7 +34,7 @@ int Selections(const PlayScene& s) {
 TEST(PlayPicking, TapsReachTheBoardOnlyOnCards) {
     PlayScene s;
     ASSERT_TRUE(s.runToPlay());
-    eng::Vec3 at = MakeCube::FrameDefPos[0] + eng::Vec3{0, 0, -1.0f};
+    eng::Vec3 at = s.shared().MakeCube.FrameDefPos[0] + eng::Vec3{0, 0, -1.0f};
     PutCard(s.engine(), at);
     eng::Vec2 p = ScreenOf(s, at);
     s.app().tap(p);
@@ -61,7 +61,7 @@ TEST(PlayPicking, TapsReachTheBoardOnlyOnCards) {
     // No picking once the board is cleared.
     s.engine().destroy(cover);
     s.app().stepSeconds(0.15f);
-    PlayScript::FinalFlag = 1;
+    s.shared().PlayScript.FinalFlag = 1;
     s.app().tap(p);
     s.app().step();
     EXPECT_EQ(Selections(s), 2);
@@ -69,7 +69,7 @@ TEST(PlayPicking, TapsReachTheBoardOnlyOnCards) {
 
 TEST(PlayPicking, NoPickingBeforePlay) {
     PlayScene s;
-    eng::Vec3 at = MakeCube::FrameDefPos[0] + eng::Vec3{0, 0, -1.0f};
+    eng::Vec3 at = s.shared().MakeCube.FrameDefPos[0] + eng::Vec3{0, 0, -1.0f};
     PutCard(s.engine(), at);
     s.app().step();
     s.app().tap(ScreenOf(s, at));

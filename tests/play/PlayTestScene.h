@@ -20,7 +20,7 @@
 namespace playtest {
 
 // Stands in for the board on "Scripts".
-struct FakeBoard : eng::Script<FakeBoard> {
+struct FakeBoard : GameScript<FakeBoard> {
     struct Msg {
         std::string name;
         int arg;
@@ -37,9 +37,9 @@ struct FakeBoard : eng::Script<FakeBoard> {
         clearLeft -= engine().deltaTime();
         if (clearLeft <= 0) {
             clearLeft = -1;
-            PlayScript::enPairAmounmt = 0;
-            PlayScript::CardAmount = 0;
-            PlayScript::FinalFlag = 1;
+            SharedState(engine()).PlayScript.enPairAmounmt = 0;
+            SharedState(engine()).PlayScript.CardAmount = 0;
+            SharedState(engine()).PlayScript.FinalFlag = 1;
         }
     }
     bool OnMessage(std::string_view name, const eng::MsgArg& arg) override {
@@ -47,12 +47,13 @@ struct FakeBoard : eng::Script<FakeBoard> {
         if (auto* i = std::get_if<int>(&arg)) v = *i;
         messages.push_back({std::string(name), v, engine().time()});
         if (name == "StartNewLevel") {
-            PlayScript::enPairAmounmt = pairsOnDeal;
-            PlayScript::CardAmount = 2 * pairsOnDeal;
+            SharedState(engine()).PlayScript.enPairAmounmt = pairsOnDeal;
+            SharedState(engine()).PlayScript.CardAmount = 2 * pairsOnDeal;
             clearLeft = clearAfter;
         } else if (name == "SetHint" && acceptHints) {
-            if (MenuScript::HintCount > 0) MenuScript::HintCount -= 1;
-            MakeCube::ShowHintTime = 2.0f;
+            if (SharedState(engine()).MenuScript.HintCount > 0)
+                SharedState(engine()).MenuScript.HintCount -= 1;
+            SharedState(engine()).MakeCube.ShowHintTime = 2.0f;
         }
         return true;
     }
@@ -77,14 +78,13 @@ struct SceneOptions {
 class PlayScene {
   public:
     explicit PlayScene(const SceneOptions& o = {}) {
-        boardtest::ResetAllStatics();
-        MenuScript::SelLevel = o.mode;
         eng::HeadlessConfig cfg;
         cfg.frameTime = o.frameTime;
         cfg.width = o.width;
         cfg.height = o.height;
         app_ = std::make_unique<eng::HeadlessApp>(cfg);
         eng::Engine& e = app_->engine();
+        shared().MenuScript.SelLevel = o.mode;
         RegisterGameTemplates(e);
         board_ = &e.createObject("Scripts")->addComponent<FakeBoard>();
         board_->clearAfter = o.clearAfter;
@@ -93,6 +93,7 @@ class PlayScene {
     }
     eng::HeadlessApp& app() { return *app_; }
     eng::Engine& engine() { return app_->engine(); }
+    GameState& shared() { return SharedState(engine()); }
     PlayScript& play() { return *play_; }
     FakeBoard& board() { return *board_; }
     std::string label(const std::string& path) {

@@ -100,7 +100,7 @@ TEST(PlaySetting, SoundIsStoredOnlyWhenChanged) {
         PlayScene s;
         if (c.stored != -1) s.engine().prefs().setInt("SelSound", c.stored);
         s.app().step();
-        EXPECT_EQ(MenuScript::SelSoundFlag, c.stored != 1);
+        EXPECT_EQ(s.shared().MenuScript.SelSoundFlag, c.stored != 1);
         for (bool on : c.presses)
             s.engine().sendMessage("PlayScript", "OnButtonSound", on);
         s.engine().sendMessage("PlayScript", "OnButtonHome");

@@ -27,9 +27,9 @@ TEST(PlaySound, EachCuePlaysItsClipOnceAndClearsTheSlot) {
     s.app().step();
     for (auto& c : cases) {
         s.app().audio().played.clear();
-        PlayScript::PlayAudioIndex = c.cue;
+        s.shared().PlayScript.PlayAudioIndex = c.cue;
         s.app().step();
-        EXPECT_EQ(PlayScript::PlayAudioIndex, 0) << c.cue;
+        EXPECT_EQ(s.shared().PlayScript.PlayAudioIndex, 0) << c.cue;
         if (!c.clip) {
             EXPECT_TRUE(s.app().audio().played.empty()) << c.cue;
             continue;
@@ -50,17 +50,17 @@ TEST(PlaySound, SwitchKeepsThePendingCueAndShowsTheMatchingButton) {
     EXPECT_FALSE(off->activeSelf());
     // The shown button switches the sound off; then the other one is shown.
     s.press("MenuPanel/Canvas/PbSoundOn");
-    EXPECT_FALSE(MenuScript::SelSoundFlag);
+    EXPECT_FALSE(s.shared().MenuScript.SelSoundFlag);
     EXPECT_FALSE(on->activeSelf());
     EXPECT_TRUE(off->activeSelf());
     s.app().audio().played.clear();
-    PlayScript::PlayAudioIndex = 1;  // two cues before one frame: the later one counts
-    PlayScript::PlayAudioIndex = 2;
+    s.shared().PlayScript.PlayAudioIndex = 1;  // two cues before one frame: the later one counts
+    s.shared().PlayScript.PlayAudioIndex = 2;
     s.app().step(3);
     EXPECT_TRUE(s.app().audio().played.empty());
-    EXPECT_EQ(PlayScript::PlayAudioIndex, 2);
+    EXPECT_EQ(s.shared().PlayScript.PlayAudioIndex, 2);
     s.press("MenuPanel/Canvas/PbSoundOff");
-    EXPECT_TRUE(MenuScript::SelSoundFlag);
+    EXPECT_TRUE(s.shared().MenuScript.SelSoundFlag);
     s.app().step();
     ASSERT_EQ(s.app().audio().played.size(), 1u);
     EXPECT_EQ(s.app().audio().played[0].clip, "AudioDick");
@@ -72,9 +72,9 @@ TEST(PlaySound, StoredSettingOffStartsSilent) {
     PlayScene s;
     s.engine().prefs().setInt("SelSound", 1);
     s.app().step();
-    EXPECT_FALSE(MenuScript::SelSoundFlag);
+    EXPECT_FALSE(s.shared().MenuScript.SelSoundFlag);
     EXPECT_TRUE(s.engine().find("MenuPanel/Canvas/PbSoundOff")->activeSelf());
-    PlayScript::PlayAudioIndex = 7;
+    s.shared().PlayScript.PlayAudioIndex = 7;
     s.app().step();
     EXPECT_TRUE(s.app().audio().played.empty());
 }

@@ -109,19 +109,19 @@ TEST(SimSession, ADeadEndIsCountedAndLeftByHome) {
     std::string failure;
     ASSERT_TRUE(s.startGame(0, failure)) << failure;
     for (int i = 0; i < 60 * 60 && s.player().pairsRemoved() < 1; ++i) {
-        s.player().beforeFrame();
+        s.player().beforeFrame(s.app().frameTime());
         s.step();
     }
     MakeCube* board = s.engine().findBehaviour<MakeCube>();
     ASSERT_TRUE(board && s.player().pairsRemoved() >= 1);
 
     // Two tiles of one face, not side by side; every other tile cell emptied.
-    auto& idx = MakeCube::childCubeObjIdx;
-    auto& type = MakeCube::childCubeObjType;
+    auto& idx = SharedState(s.engine()).MakeCube.childCubeObjIdx;
+    auto& type = SharedState(s.engine()).MakeCube.childCubeObjType;
     std::vector<std::pair<int, int>> tiles;
     for (int x = 0; x < MakeCube::GridSide; ++x)
         for (int y = 0; y < MakeCube::GridSide; ++y)
-            if (MakeCube::IsTileCell(x, y)) tiles.push_back({x, y});
+            if (SharedState(s.engine()).MakeCube.IsTileCell(x, y)) tiles.push_back({x, y});
     std::pair<int, int> a{-1, -1}, b{-1, -1};
     for (auto& p : tiles)
         for (auto& q : tiles)
@@ -137,9 +137,10 @@ TEST(SimSession, ADeadEndIsCountedAndLeftByHome) {
     for (auto c : {a, b})
         for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const int x = c.first + dx, y = c.second + dy;
-            if (x >= 0 && y >= 0 && !MakeCube::IsTileCell(x, y)) idx[x][y] = 1100 + 100 * x + y;
+            if (x >= 0 && y >= 0 && !SharedState(s.engine()).MakeCube.IsTileCell(x, y))
+                idx[x][y] = cell::ObstacleCode(x, y);
         }
-    PlayScript::CardAmount = 2;
+    SharedState(s.engine()).PlayScript.CardAmount = 2;
     board->StartCheckEnPairAmountTime = 0.01f;
 
     const sim::GameStats g = s.playStartedGame(0);

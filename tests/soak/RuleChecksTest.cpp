@@ -21,7 +21,7 @@ class MidGame : public ::testing::Test {
         std::string failure;
         ASSERT_TRUE(session_->startGame(0, failure)) << failure;
         for (int i = 0; i < 60 * 120 && session_->player().pairsRemoved() < 3; ++i) {
-            session_->player().beforeFrame();
+            session_->player().beforeFrame(session_->app().frameTime());
             session_->step();
         }
         ASSERT_GE(session_->player().pairsRemoved(), 3);
@@ -31,10 +31,10 @@ class MidGame : public ::testing::Test {
     }
 
     // The first tile cell of the board.
-    std::pair<int, int> FirstTile() const {
+    std::pair<int, int> FirstTile() {
         for (int x = 0; x < MakeCube::GridSide; ++x)
             for (int y = 0; y < MakeCube::GridSide; ++y)
-                if (MakeCube::IsTileCell(x, y)) return {x, y};
+                if (SharedState(session_->engine()).MakeCube.IsTileCell(x, y)) return {x, y};
         return {-1, -1};
     }
 
@@ -47,17 +47,22 @@ TEST_F(MidGame, EachBrokenBoardRuleIsReported) {
         const char* what;
         std::function<void(MakeCube&, int x, int y)> breakIt;
     } cases[] = {
-        {"tile count off by two", [](MakeCube&, int, int) { PlayScript::CardAmount += 2; }},
+        {"tile count off by two",
+         [](MakeCube& b, int, int) { SharedState(b.engine()).PlayScript.CardAmount += 2; }},
         {"one tile's face changed",
-         [](MakeCube&, int x, int y) {
-             MakeCube::childCubeObjType[x][y] = (MakeCube::childCubeObjType[x][y] + 1) % 34;
+         [](MakeCube& b, int x, int y) {
+             auto& type = SharedState(b.engine()).MakeCube.childCubeObjType;
+             type[x][y] = (type[x][y] + 1) % 34;
          }},
         {"a tile object renamed",
          [](MakeCube& b, int x, int y) {
-             b.childCubeObj[MakeCube::childCubeObjIdx[x][y]]->setName("MJ:1:49:49");
+             b.childCubeObj[SharedState(b.engine()).MakeCube.childCubeObjIdx[x][y]]->setName(
+                 "MJ:1:49:49");
          }},
         {"a tile cell emptied under its tile",
-         [](MakeCube&, int x, int y) { MakeCube::childCubeObjIdx[x][y] = -1; }},
+         [](MakeCube& b, int x, int y) {
+             SharedState(b.engine()).MakeCube.childCubeObjIdx[x][y] = cell::Empty;
+         }},
     };
     const auto [x, y] = FirstTile();
     ASSERT_GE(x, 0);

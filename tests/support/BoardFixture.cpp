@@ -2,55 +2,50 @@
 
 #include <algorithm>
 
-#include "menu/MenuScript.h"
-#include "play/PlayScript.h"
 #include "scenes/Scenes.h"
 
 namespace boardtest {
 
-void ResetAllStatics() {
-    ResetSharedState();
-}
-
-int SetBoard(const std::vector<std::string>& rows) {
-    for (auto& col : MakeCube::childCubeObjIdx)
-        col.fill(-1);
-    for (auto& col : MakeCube::childCubeObjType)
+int SetBoard(MakeCubeShared& board, const std::vector<std::string>& rows) {
+    for (auto& col : board.childCubeObjIdx)
+        col.fill(cell::Empty);
+    for (auto& col : board.childCubeObjType)
         col.fill(0);
     const int R = static_cast<int>(rows.size());
     int W = 0;
     for (auto& r : rows)
         W = std::max(W, static_cast<int>(r.size()));
-    MakeCube::DefMaxX = W + 1;
-    MakeCube::DefMaxY = R + 1;
+    board.DefMaxX = W + 1;
+    board.DefMaxY = R + 1;
     int n = 0;
     for (int y = 1; y <= R; ++y) {
         const std::string& row = rows[R - y];
         for (int x = 1; x <= static_cast<int>(row.size()); ++x) {
             char c = row[x - 1];
             if (c == 's') {
-                MakeCube::childCubeObjIdx[x][y] = MakeCube::childCubeObjType[x][y] =
-                    1100 + 100 * x + y;
+                board.childCubeObjIdx[x][y] = board.childCubeObjType[x][y] =
+                    cell::ObstacleCode(x, y);
             } else if (c >= 'A' && c <= 'Z') {
-                MakeCube::childCubeObjIdx[x][y] = ++n;
-                MakeCube::childCubeObjType[x][y] = c - 'A';
+                board.childCubeObjIdx[x][y] = ++n;
+                board.childCubeObjType[x][y] = c - 'A';
             }
         }
     }
     return n;
 }
 
+RuleBoard::RuleBoard() : mc_(&app_.engine().createObject("Scripts")->addComponent<MakeCube>()) {}
+
 BoardScene::BoardScene() : BoardScene(Options{}) {}
 
 BoardScene::BoardScene(const Options& o) {
-    ResetAllStatics();
-    MenuScript::SelLevel = o.selLevel;
     eng::HeadlessConfig cfg;
     cfg.seed = o.seed;
     cfg.frameTime = o.frameTime;
     cfg.width = o.width;
     cfg.height = o.height;
     app_ = std::make_unique<eng::HeadlessApp>(cfg);
+    shared().MenuScript.SelLevel = o.selLevel;
     if (o.recordAllCount >= 0 || o.recordAllCount < -1)
         app_->prefs().setInt("RecordAllCount", o.recordAllCount);
     RegisterBoardTemplates(engine());
@@ -66,8 +61,8 @@ void BoardScene::startStage(int stage) {
 }
 
 eng::GameObject* BoardScene::cardAt(int x, int y) {
-    int idx = MakeCube::childCubeObjIdx[x][y];
-    if (idx < 1 || idx > 1000) return nullptr;
+    int idx = shared().MakeCube.childCubeObjIdx[x][y];
+    if (!cell::IsTile(idx)) return nullptr;
     eng::GameObject* tile = board_->childCubeObj[idx].get();
     return tile ? tile->find("Cards/Card") : nullptr;
 }

@@ -12,13 +12,24 @@
 
 namespace boardtest {
 
-// Every class-wide field of the game back to its start value.
-void ResetAllStatics();
-
 // Lays out a board from rows of text, the first row being the highest map row: '.' empty cell,
 // 's' obstacle, 'A'..'Z' a tile of face 0..25. Sets the bounds; returns the tile count. Tile
 // indices run in board order (lowest row first).
-int SetBoard(const std::vector<std::string>& rows);
+int SetBoard(MakeCubeShared& board, const std::vector<std::string>& rows);
+
+// A board controller on an engine of its own, for the pure rules: no scene and no frames, just
+// the controller (created, not started) and the grids it works on.
+class RuleBoard {
+  public:
+    RuleBoard();
+    MakeCube& mc() { return *mc_; }
+    MakeCubeShared& grids() { return SharedState(app_.engine()).MakeCube; }
+    int set(const std::vector<std::string>& rows) { return SetBoard(grids(), rows); }
+
+  private:
+    eng::HeadlessApp app_;
+    MakeCube* mc_;
+};
 
 // The play scene's board part on a headless engine, first frame already run.
 class BoardScene {
@@ -35,6 +46,7 @@ class BoardScene {
 
     eng::HeadlessApp& app() { return *app_; }
     eng::Engine& engine() { return app_->engine(); }
+    GameState& shared() { return SharedState(engine()); }
     MakeCube& board() { return *board_; }
     DrawLineProc& line() { return *line_; }
 

@@ -6,8 +6,7 @@
 #include <filesystem>
 
 #include "platform/system/FilePrefs.h"
-#include "scenes/Scenes.h"
-#include "tests/support/BoardFixture.h"
+#include "scenes/Boot.h"
 
 namespace gametest {
 
@@ -27,7 +26,6 @@ TempDir::~TempDir() {
 }
 
 Game::Game(const GameOptions& o) {
-    if (o.resetStatics) boardtest::ResetAllStatics();
     eng::HeadlessConfig cfg;
     cfg.seed = o.seed;
     cfg.frameTime = o.frameTime;
@@ -37,16 +35,18 @@ Game::Game(const GameOptions& o) {
     cfg.shuffleSeed = o.shuffleSeed;
     app_ = std::make_unique<eng::HeadlessApp>(cfg);
     eng::Engine& e = app_->engine();
+    e.log().sink = [this, &e](eng::LogLevel, const std::string& l) {
+        timeline.push_back({e.time(), l});
+    };
+    GameServices services;
     if (!o.prefsFile.empty())
-        e.setPrefs(std::make_unique<eng::FilePrefs>(o.prefsFile,
-                                                    [&e](const std::string& l) { e.log(l); }));
-    e.log().sink = [this, &e](const std::string& l) { timeline.push_back({e.time(), l}); };
+        services.prefs = std::make_unique<eng::FilePrefs>(
+            o.prefsFile, [&e](const std::string& l) { e.log().warn(l); });
     auto ads = std::make_unique<eng::SimulatedAdClient>(e, o.ads);
     ads_ = ads.get();
-    e.setAds(std::move(ads));
-    RegisterEverything(e);
-    e.loadSceneNow("Start");
-    player_ = std::make_unique<autoplay::AutoPlayer>(*app_);
+    services.ads = std::move(ads);
+    BootGame(e, std::move(services));
+    player_ = std::make_unique<autoplay::AutoPlayer>(e);
 }
 
 bool Game::runUntilScene(const std::string& name, int maxFrames) {
@@ -55,7 +55,12 @@ bool Game::runUntilScene(const std::string& name, int maxFrames) {
 }
 
 bool Game::playUntil(const std::function<bool()>& done, int maxFrames) {
-    return player_->playUntil(done, maxFrames);
+    for (int i = 0; i < maxFrames && !app_->quit(); ++i) {
+        player_->beforeFrame(app_->frameTime());
+        app_->step();
+        if (done()) return true;
+    }
+    return false;
 }
 
 bool Game::pressUi(const std::string& path) {

@@ -1,18 +1,19 @@
 // Test support for whole games: the app from its start-up scene on the headless engine, with
 // every scene and template registered, a preferences store (in memory or a real file), the
-// simulated ad client and the autoplayer.
+// simulated ad client and the autoplayer. Each game is a fresh engine: a new program, whose
+// class-wide state starts afresh.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "autoplay/AutoPlayer.h"
 #include "menu/MenuScript.h"
 #include "menu/StartScript.h"
 #include "platform/ads/SimulatedAdClient.h"
 #include "platform/headless/Headless.h"
 #include "play/PlayScript.h"
-#include "tools/autoplay/AutoPlayer.h"
 
 namespace gametest {
 
@@ -24,7 +25,6 @@ struct GameOptions {
     std::string prefsFile;  // empty: a store in memory
     eng::SimulatedAdConfig ads{};
     uint64_t shuffleSeed = 0;  // nonzero: behaviours' frame steps in a shuffled order
-    bool resetStatics = true;  // false: keep the class-wide state of a previous app
 };
 
 // A fresh, empty temporary folder, removed when the object goes.
@@ -53,6 +53,7 @@ class Game {
 
     PlayScript* play() { return engine().findBehaviour<PlayScript>(); }
     MenuScript* menu() { return engine().findBehaviour<MenuScript>(); }
+    GameState& shared() { return SharedState(engine()); }
     StartScript* start() { return engine().findBehaviour<StartScript>(); }
 
     // Runs plain frames (no play) until the scene is `name`.

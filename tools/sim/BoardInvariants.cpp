@@ -49,15 +49,16 @@ int CheckBoardInvariants(const eng::Engine& engine, std::vector<std::string>& ou
     const MakeCube* board = engine.findBehaviour<MakeCube>();
     if (!board) return 0;
     const size_t before = out.size();
-    const auto& idx = MakeCube::childCubeObjIdx;
-    const auto& type = MakeCube::childCubeObjType;
+    const MakeCubeShared& shared = SharedState(const_cast<eng::Engine&>(engine)).MakeCube;
+    const auto& idx = shared.childCubeObjIdx;
+    const auto& type = shared.childCubeObjType;
 
     int tiles = 0;
     std::array<int, 64> faces{};
     for (int x = 0; x < MakeCube::GridSide; ++x)
         for (int y = 0; y < MakeCube::GridSide; ++y) {
             const int i = idx[x][y];
-            if (i < 1 || i > 1000) continue;
+            if (!cell::IsTile(i)) continue;
             ++tiles;
             const int face = type[x][y];
             if (face < 0 || face >= static_cast<int>(faces.size())) {
@@ -78,9 +79,10 @@ int CheckBoardInvariants(const eng::Engine& engine, std::vector<std::string>& ou
 
     // The previous game's count stays until this board deals its first tiles.
     const bool dealt = board->RunStep != 0;
-    if (dealt && PlayScript::CardAmount != tiles)
-        out.push_back("CardAmount " + std::to_string(PlayScript::CardAmount) + " but " +
-                      std::to_string(tiles) + " tile cells");
+    const int cardAmount = SharedState(const_cast<eng::Engine&>(engine)).PlayScript.CardAmount;
+    if (dealt && cardAmount != tiles)
+        out.push_back("CardAmount " + std::to_string(cardAmount) + " but " + std::to_string(tiles) +
+                      " tile cells");
     for (size_t f = 0; f < faces.size(); ++f)
         if (faces[f] % 2 != 0)
             out.push_back("face " + std::to_string(f) + " lies on " + std::to_string(faces[f]) +

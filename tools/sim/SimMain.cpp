@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/ads/AdSettings.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimReport.h"
 #include "tools/sim/SimSession.h"
@@ -81,12 +82,12 @@ int main(int argc, char** argv) {
         1, std::min(o.jobs > 0 ? o.jobs : static_cast<int>(std::thread::hardware_concurrency()),
                     std::max(1, o.games)));
 
+    // Read once: every game of the run plays with the same settings.
+    const eng::AdSettings adSettings = eng::LoadAdSettings();
     std::vector<sim::GameRecord> games(static_cast<size_t>(o.games));
     Output out(o, games);
     std::atomic<int> next{0};
     auto worker = [&] {
-        // The game's class-wide state is per thread; each game starts it afresh (Session).
-        sim::ResetAllStatics();
         for (int i; (i = next++) < o.games;) {
             sim::GameRecord& g = games[static_cast<size_t>(i)];
             g.index = i;
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
             so.fps = o.fps;
             so.recordAllCount = o.records;
             so.checkInvariants = o.check;
+            so.adSettings = adSettings;
             sim::Session session(so);
             g.stats = session.playGame(sim::ModeOfGame(o, i));
             out.finished(static_cast<size_t>(i));

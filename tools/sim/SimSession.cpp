@@ -4,7 +4,7 @@
 #include "menu/MenuScript.h"
 #include "platform/ads/SimulatedAdClient.h"
 #include "play/PlayScript.h"
-#include "scenes/Scenes.h"
+#include "scenes/Boot.h"
 #include "tools/sim/BoardInvariants.h"
 
 namespace sim {
@@ -16,12 +16,7 @@ constexpr int kFinalPanelSettled = 2900;
 
 }  // namespace
 
-void ResetAllStatics() {
-    ResetSharedState();
-}
-
 Session::Session(const SessionOptions& o) : opt_(o) {
-    ResetAllStatics();
     eng::HeadlessConfig cfg;
     cfg.seed = o.seed;
     cfg.frameTime = 1.0f / o.fps;
@@ -29,11 +24,12 @@ Session::Session(const SessionOptions& o) : opt_(o) {
     app_ = std::make_unique<eng::HeadlessApp>(cfg);
     eng::Engine& e = app_->engine();
     if (o.recordAllCount > 0) e.prefs().setInt("RecordAllCount", o.recordAllCount);
-    e.setAds(std::make_unique<eng::SimulatedAdClient>(e));
-    RegisterEverything(e);
-    e.loadSceneNow("Start");
+    GameServices services;
+    services.ads = std::make_unique<eng::SimulatedAdClient>(e);
+    services.adSettings = o.adSettings;
+    BootGame(e, std::move(services));
     lastScene_ = e.sceneName();
-    player_ = std::make_unique<autoplay::AutoPlayer>(*app_);
+    player_ = std::make_unique<autoplay::AutoPlayer>(e);
 }
 
 Session::~Session() = default;
@@ -71,14 +67,15 @@ void Session::noteBoardEvents() {
     eng::GameObject* obj = boardObj_.get();
     const MakeCube* b = obj ? obj->getComponent<MakeCube>() : nullptr;
     if (!b) return;
-    const bool cardsLeft = PlayScript::CardAmount > 0;
+    const PlayScriptShared& shared = SharedState(engine()).PlayScript;
+    const bool cardsLeft = shared.CardAmount > 0;
     if (boardRunStep_ == 1001 && b->RunStep == 1002) {
         ++current_->boards;
-        if (PlayScript::enPairAmounmt == 0 && cardsLeft) ++current_->deadEnds;
+        if (shared.enPairAmounmt == 0 && cardsLeft) ++current_->deadEnds;
     }
     if (boardRepTime_ > 0 && b->RepTime <= 0) {
         ++current_->autoRedeals;
-        if (PlayScript::enPairAmounmt == 0 && cardsLeft) ++current_->deadEnds;
+        if (shared.enPairAmounmt == 0 && cardsLeft) ++current_->deadEnds;
     }
 }
 
@@ -150,7 +147,7 @@ GameStats Session::playStartedGame(int mode) {
     PlayScript* play = engine().findBehaviour<PlayScript>();
     while (stats.frames < maxFrames && play && play->gameOverType() != kFinalPanelSettled &&
            stats.deadEnds == 0) {
-        player_->beforeFrame();
+        player_->beforeFrame(app_->frameTime());
         step();
         ++stats.frames;
         play = engine().findBehaviour<PlayScript>();

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoPlayer.h"
+#include "platform/Ads.h"
 #include "platform/headless/Headless.h"
-#include "tools/autoplay/AutoPlayer.h"
 
 namespace sim {
-
-// Every class-wide field of the game back to its value at program start.
-void ResetAllStatics();
 
 struct SessionOptions {
     uint64_t seed = 1;
@@ -25,6 +23,7 @@ struct SessionOptions {
     int recordAllCount = 1;
     bool checkInvariants = false;
     float maxGameSeconds = 3600;  // a game still running after this much game time is stuck
+    eng::AdSettings adSettings;   // the identifiers the game passes to the ad network
 };
 
 struct GameStats {

@@ -3,9 +3,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
-namespace eng::web {
+namespace eng {
 
 struct WavData {
     int channels = 1;
@@ -17,5 +18,7 @@ struct WavData {
 
 // nullopt for anything but well-formed uncompressed PCM.
 std::optional<WavData> ParseWav(const std::vector<uint8_t>& bytes);
+// The same for a file; nullopt also when it cannot be read.
+std::optional<WavData> LoadWav(const std::string& path);
 
-}  // namespace eng::web
+}  // namespace eng

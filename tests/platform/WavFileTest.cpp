@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/web/WavFile.h"
+#include "platform/audio/WavFile.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ Bytes Wav(const Format& f, const Bytes& data, const std::string& extra = "") {
 
 TEST(WavFile, ReadsPcmAfterOtherChunks) {
     const Bytes samples(22050 * 2, 7);  // one second of 16-bit mono
-    auto wav = eng::web::ParseWav(Wav({}, samples, "odd"));
+    auto wav = eng::ParseWav(Wav({}, samples, "odd"));
     ASSERT_TRUE(wav);
     EXPECT_EQ(wav->channels, 1);
     EXPECT_EQ(wav->bitsPerSample, 16);
@@ -69,7 +69,7 @@ TEST(WavFile, ReadsPcmAfterOtherChunks) {
 }
 
 TEST(WavFile, DropsAHalfFrameAtTheEnd) {
-    auto wav = eng::web::ParseWav(Wav({1, 2, 8000, 16}, Bytes(10, 1)));  // 2.5 stereo frames
+    auto wav = eng::ParseWav(Wav({1, 2, 8000, 16}, Bytes(10, 1)));  // 2.5 stereo frames
     ASSERT_TRUE(wav);
     EXPECT_EQ(wav->samples.size(), 8u);
 }
@@ -100,7 +100,7 @@ TEST(WavFile, RefusesWhatItCannotPlay) {
         {"data before format", ToBytes(dataBeforeFormat)},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(eng::web::ParseWav(c.bytes)) << c.what;
+        EXPECT_FALSE(eng::ParseWav(c.bytes)) << c.what;
 }
 
 }  // namespace

@@ -10,10 +10,8 @@
 #include <set>
 #include <string>
 
+#include "autoplay/AutoPlayer.h"
 #include "platform/Engine.h"
-
-class MakeCube;
-class PlayScript;
 
 namespace app {
 
@@ -26,40 +24,35 @@ struct DriverOptions {
 
 class GameDriver {
   public:
-    GameDriver(eng::Engine& engine, DriverOptions options) : engine_(engine), opt_(options) {}
+    GameDriver(eng::Engine& engine, DriverOptions options)
+        : engine_(engine), opt_(options), player_(engine) {}
 
     // Looks at the game and queues at most one press; call before each frame.
     void beforeFrame(float dt);
     // Moments reached by the last frame ("menu", "play", "selected", "line", "hint", "final"),
     // each reported once.
     std::set<std::string> takeMoments();
-    // Whether the board in play is dealt, idle and ready for a tap.
-    bool boardReady() const;
     // Test hook: where the tile faces and the text labels are on screen at a moment.
     void printLayout(const std::string& moment) const;
-    MakeCube* board() const;
-    PlayScript* play() const;
 
   private:
     enum class Step { Menu, WaitBoard, First, Second, AfterPair, Hint, Playing, Done };
     void reach(const std::string& moment);
     // Where to go when a pair has to be looked for again.
     Step searchStep() const;
-    bool pressButton(const std::string& operation, std::optional<int> argument);
-    bool tapCell(int x, int y);
     // Taps the first tile of the first removable pair and waits `wait` seconds on success.
     void tapFirstOfPair(float wait);
-    std::optional<eng::Vec2> cellPoint(int x, int y) const;
     int tilesLeft() const;
     void printHook();
 
     eng::Engine& engine_;
     DriverOptions opt_;
+    autoplay::AutoPlayer player_;  // its looks and taps; the sequence of moments is ours
     Step step_ = Step::Menu;
     float wait_ = 0;
     float inScene_ = 0;
     std::string scene_;
-    int ax_ = 0, ay_ = 0, bx_ = 0, by_ = 0;
+    autoplay::Pair pair_{};
     bool hintDone_ = false;
     int lastTiles_ = -1;
     int pairTiles_ = -1;

@@ -23,7 +23,8 @@ struct Options {
     bool measure = false;                      // print CPU per frame, draw calls and peak memory
     std::string assets;                        // asset folder
     std::optional<unsigned long long> seed;
-    bool logToStderr = true;
+    bool logToStderr = true;      // warnings and errors on standard error
+    bool logDiagnostics = false;  // diagnostic lines too
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.

@@ -1,8 +1,10 @@
-#include "platform/web/WavFile.h"
+#include "platform/audio/WavFile.h"
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
-namespace eng::web {
+namespace eng {
 namespace {
 
 uint32_t Le32(const uint8_t* p) {
@@ -56,4 +58,14 @@ std::optional<WavData> ParseWav(const std::vector<uint8_t>& bytes) {
     return std::nullopt;
 }
 
-}  // namespace eng::web
+std::optional<WavData> LoadWav(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[16384];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    return ParseWav(bytes);
+}
+
+}  // namespace eng

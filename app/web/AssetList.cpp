@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "scenes/Scenes.h"
+#include "scenes/Boot.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     eng::Engine engine;
-    RegisterEverything(engine);
+    BootGame(engine, {}, "");
     std::set<std::string> files;
     for (const auto& [path, sprite] : engine.resources().sprites())
         files.insert(sprite->file);

@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "app/desktop/Options.h"
 
 #include <cstdlib>
 
@@ -9,7 +9,7 @@ const char* Usage() {
            "                [--fast] [--screenshot FILE] [--shot MOMENT=FILE]... "
            "[--exit-after-shots]\n"
            "                [--play easy|hard] [--demo] [--autoplay] [--test-hook] [--measure]\n"
-           "                [--assets DIR] [--seed N] [--quiet]\n"
+           "                [--assets DIR] [--seed N] [--quiet] [--log]\n"
            "moments: menu play selected line hint final, or fN for frame N\n";
 }
 
@@ -87,6 +87,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.measure = true;
         } else if (a == "--quiet") {
             o.logToStderr = false;
+        } else if (a == "--log") {
+            o.logDiagnostics = true;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -3,22 +3,22 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <memory>
 #include <string>
 
+#include "app/common/ProgramClock.h"
 #include "platform/Engine.h"
 #include "platform/ads/SimulatedAdClient.h"
+#include "platform/audio/OpenAlAudio.h"
 #include "platform/web/CanvasLayout.h"
-#include "platform/web/OpenAlAudio.h"
 #include "platform/web/StoragePrefs.h"
 #include "platform/web/TestQuery.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebLanguage.h"
 #include "platform/web/WebRenderer.h"
-#include "scenes/Scenes.h"
+#include "scenes/Boot.h"
 
 // navigator.language, or "" when the browser gives none. Caller frees.
 // clang-format off
@@ -28,6 +28,13 @@ EM_JS(char*, tp_browser_language, (), {
     var out = _malloc(size);
     stringToUTF8(tag, out, size);
     return out;
+});
+// clang-format on
+
+// Whether the page's address asks for the diagnostic log ("?log").
+// clang-format off
+EM_JS(int, tp_page_asks_for_log, (), {
+    return new URLSearchParams(location.search).has("log") ? 1 : 0;
 });
 // clang-format on
 
@@ -54,20 +61,18 @@ namespace {
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kStage = "#stage";
 constexpr const char* kCanvasId = "#canvas";
-// A frame never advances game time by more than this: a page stalled by the browser (or a
-// debugger) does not count the stall as play.
-constexpr double kMaxFrameSeconds = 0.25;
+
+bool PageAsksForLog() {
+    return tp_page_asks_for_log() != 0;
+}
 
 std::string BrowserLanguage() {
     std::unique_ptr<char, decltype(&std::free)> tag(tp_browser_language(), &std::free);
     return LanguageNameFromTag(tag ? tag.get() : "");
 }
 
-Date Today() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+double NowSeconds() {
+    return emscripten_get_now() / 1000.0;
 }
 
 class WebApp {
@@ -90,7 +95,7 @@ class WebApp {
     OpenAlAudio* audio_ = nullptr;  // owned by the engine
     std::unique_ptr<WebRenderer> renderer_;
     CanvasFit fit_;
-    double lastNow_ = 0;
+    app::FrameClock clock_{NowSeconds()};
     bool hidden_ = false;
     bool shown_ = false;
     bool quitLogged_ = false;
@@ -100,34 +105,40 @@ class WebApp {
 };
 
 bool WebApp::start() {
-    engine_.log().sink = [](const std::string& line) {
-        emscripten_log(EM_LOG_CONSOLE, "%s", line.c_str());
+    // Warnings and errors go to the browser's console; diagnostic lines only with "?log".
+    const bool diagnostics = PageAsksForLog();
+    engine_.log().sink = [diagnostics](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Diagnostic && !diagnostics) return;
+        emscripten_log(level == LogLevel::Diagnostic ? EM_LOG_CONSOLE : EM_LOG_WARN, "%s",
+                       line.c_str());
     };
+    auto warn = [this](const std::string& line) { engine_.log().warn(line); };
     renderer_ = WebRenderer::Create(kCanvasId, kAssetRoot, engine_.log());
     if (!renderer_) {
         tp_show_failure("This browser cannot draw the game (WebGL 2 is needed).");
         return false;
     }
-    engine_.setPrefs(std::make_unique<StoragePrefs>("twinpath.prefs", engine_.log()));
-    auto audio = std::make_unique<OpenAlAudio>(kAssetRoot, engine_.log());
-    audio_ = audio.get();
-    engine_.setAudio(std::move(audio));
-    ResumeAudioOnGesture();
-    engine_.setAds(std::make_unique<SimulatedAdClient>(engine_));
     engine_.random().reseed(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^
                             static_cast<uint64_t>(std::time(nullptr)));
     engine_.system().language = BrowserLanguage();
-    engine_.system().date = Today();
+    engine_.system().date = app::Today();
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
         visibility.hidden)
         setHidden(true);  // opened in a background tab: wait until it is looked at
     fitCanvas();
     input_.install();
-    RegisterEverything(engine_);
-    engine_.loadSceneNow("Start");
-    lastNow_ = emscripten_get_now();
-    fpsStart_ = lastNow_;
+
+    GameServices services;
+    services.prefs = std::make_unique<StoragePrefs>("twinpath.prefs", engine_.log());
+    auto audio = std::make_unique<OpenAlAudio>(kAssetRoot, warn);
+    audio_ = audio.get();
+    services.audio = std::move(audio);
+    ResumeAudioOnGesture();
+    services.ads = std::make_unique<SimulatedAdClient>(engine_);
+    BootGame(engine_, std::move(services));
+    clock_.resume(NowSeconds());
+    fpsStart_ = emscripten_get_now();
     return true;
 }
 
@@ -149,11 +160,10 @@ void WebApp::fitCanvas() {
 
 void WebApp::frame() {
     const double now = emscripten_get_now();
-    const double dt = std::clamp((now - lastNow_) / 1000.0, 0.0, kMaxFrameSeconds);
-    lastNow_ = now;
+    const float dt = clock_.advance(now / 1000.0);
     if (hidden_) return;
     fitCanvas();
-    engine_.frame(static_cast<float>(dt));
+    engine_.frame(dt);
     if (engine_.quitRequested() && !quitLogged_) {
         // A page cannot close itself into anything useful: the game stays where it is.
         engine_.log("Quit ignored in the browser");
@@ -177,8 +187,8 @@ void WebApp::setHidden(bool hidden) {
     hidden_ = hidden;
     if (audio_) audio_->setPaused(hidden);
     // Coming back: the time spent hidden is not play time.
-    lastNow_ = emscripten_get_now();
-    fpsStart_ = lastNow_;
+    clock_.resume(NowSeconds());
+    fpsStart_ = emscripten_get_now();
     fpsFrames_ = 0;
 }
 

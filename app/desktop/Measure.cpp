@@ -1,0 +1,45 @@
+#include "app/desktop/Measure.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace app {
+namespace {
+
+double PeakMemoryMb() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+}  // namespace
+
+void Measure::add(Frame f, int drawCalls) {
+    if (++seen_ <= kWarmup) return;
+    frames_.push_back(f);
+    calls_.push_back(drawCalls);
+}
+
+double Measure::quantile(double Frame::*part, double q) const {
+    std::vector<double> v;
+    for (const Frame& f : frames_)
+        v.push_back(f.*part);
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(static_cast<double>(v.size()) * q))];
+}
+
+void Measure::print() const {
+    int maxCalls = calls_.empty() ? 0 : *std::max_element(calls_.begin(), calls_.end());
+    std::printf(
+        "measure frames=%zu cpu_ms_median=%.3f cpu_ms_p95=%.3f update_ms_median=%.3f "
+        "build_ms_median=%.3f submit_ms_median=%.3f draw_calls_max=%d peak_memory_mb=%.1f\n",
+        frames_.size(), quantile(&Frame::total, 0.5), quantile(&Frame::total, 0.95),
+        quantile(&Frame::update, 0.5), quantile(&Frame::build, 0.5), quantile(&Frame::submit, 0.5),
+        maxCalls, PeakMemoryMb());
+    std::fflush(stdout);
+}
+
+}  // namespace app

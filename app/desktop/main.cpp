@@ -1,0 +1,91 @@
+// The desktop program: the game in a GLFW window, drawn with OpenGL ES, heard through OpenAL,
+// with its preferences in a file under the user's data folder.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/common/ProgramClock.h"
+#include "app/desktop/DesktopLoop.h"
+#include "app/desktop/Options.h"
+#include "platform/Engine.h"
+#include "platform/ads/AdSettings.h"
+#include "platform/ads/SimulatedAdClient.h"
+#include "platform/audio/OpenAlAudio.h"
+#include "platform/desktop/GlfwWindow.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/system/FilePrefs.h"
+#include "platform/system/Locale.h"
+#include "scenes/Boot.h"
+
+#ifndef TP_DEFAULT_ASSET_DIR
+#define TP_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace {
+
+std::string AssetDir(const app::Options& o) {
+    if (!o.assets.empty()) return o.assets;
+    if (const char* env = std::getenv("TWINPATH_ASSETS"); env && *env) return env;
+    return TP_DEFAULT_ASSET_DIR;
+}
+
+// Warnings and errors go to standard error; diagnostic lines only when asked for.
+void ShowLog(eng::Engine& engine, const app::Options& o) {
+    if (!o.logToStderr) return;
+    const bool diagnostics = o.logDiagnostics;
+    engine.log().sink = [diagnostics](eng::LogLevel level, const std::string& line) {
+        if (level != eng::LogLevel::Diagnostic || diagnostics)
+            std::fprintf(stderr, "%s\n", line.c_str());
+    };
+}
+
+void DescribeSystem(eng::Engine& engine, const app::Options& o) {
+    engine.random().reseed(o.seed ? *o.seed : static_cast<unsigned long long>(std::time(nullptr)));
+    engine.system().language = eng::SystemLanguageName();
+    engine.system().date = app::Today();
+}
+
+GameServices DesktopServices(eng::Engine& engine, const std::string& assets) {
+    auto warn = [&engine](const std::string& line) { engine.log().warn(line); };
+    GameServices s;
+    s.prefs = std::make_unique<eng::FilePrefs>(eng::FilePrefs::DefaultPath(), warn);
+    s.audio = std::make_unique<eng::OpenAlAudio>(assets, warn);
+    s.ads = std::make_unique<eng::SimulatedAdClient>(engine);
+    s.adSettings = eng::LoadAdSettings();
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = app::ParseOptions(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), app::Usage());
+        return 2;
+    }
+    const app::Options& opt = *parsed;
+    const std::string assets = AssetDir(opt);
+
+    eng::Engine engine;
+    ShowLog(engine, opt);
+    DescribeSystem(engine, opt);
+
+    desk::GlfwWindow window(engine);
+    if (!window.open({opt.width, opt.height})) {
+        std::fprintf(
+            stderr,
+            "twinpath: cannot open a window (is there a display? try: xvfb-run -a twinpath)\n");
+        return 1;
+    }
+    gl::GlRenderer renderer(assets, [&engine](const std::string& l) { engine.log().warn(l); });
+    if (!renderer.ok()) return 1;
+
+    if (!BootGame(engine, DesktopServices(engine, assets), opt.scene)) {
+        std::fprintf(stderr, "twinpath: no scene named %s\n", opt.scene.c_str());
+        return 2;
+    }
+    int status = app::DesktopLoop(engine, window, renderer, opt).run();
+    engine.runQuitSteps();
+    return status;
+}

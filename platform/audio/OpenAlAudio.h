@@ -1,0 +1,51 @@
+// Sound through OpenAL, for the desktop (OpenAL Soft) and the browser (emscripten's OpenAL over
+// Web Audio): clips load from the asset folder on first use and play one-shot on a small pool of
+// voices, so a new sound never cuts one still playing unless all are busy. With no audio device
+// the game runs silent: that is not an error.
+#pragma once
+
+#include <AL/alc.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+
+namespace eng {
+
+class OpenAlAudio : public AudioDevice {
+  public:
+    using LogFn = std::function<void(const std::string&)>;
+    OpenAlAudio(std::string assetDir, LogFn log);
+    ~OpenAlAudio() override;
+    OpenAlAudio(const OpenAlAudio&) = delete;
+    OpenAlAudio& operator=(const OpenAlAudio&) = delete;
+
+    void playOneShot(const AudioClip& clip, float volume) override;
+    bool hasDevice() const { return context_ != nullptr; }
+    // The app is hidden: stop the output (and its timers) until it is shown again.
+    void setPaused(bool paused);
+
+  private:
+    unsigned bufferFor(const AudioClip& clip);
+    unsigned freeVoice();
+
+    std::string assetDir_;
+    LogFn log_;
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+    bool paused_ = false;
+    std::map<std::string, unsigned> buffers_;  // by file; 0: the clip could not be read
+    std::vector<unsigned> voices_;
+};
+
+// What differs between the targets (OpenAlTarget.cpp).
+// Pauses or resumes the output device, where the target can.
+void PauseAudioDevice(ALCdevice* device, bool paused);
+// Browsers keep sound suspended until the player first touches the page: resume it on the
+// first touch end, mouse release or key press. Nothing to do on the desktop.
+void ResumeAudioOnGesture();
+
+}  // namespace eng

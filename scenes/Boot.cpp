@@ -1,0 +1,30 @@
+#include "scenes/Boot.h"
+
+#include "scenes/Scenes.h"
+#include "state/GameState.h"
+
+void ApplyAdSettings(eng::Engine& engine, const eng::AdSettings& ids) {
+    StartScriptShared& start = SharedState(engine).StartScript;
+    start.AD_BANNER_ID = ids.bannerId;
+    start.AD_INTER_ID = ids.interstitialId;
+    start.AD_REWARD_ID = ids.rewardedId;
+    start.APPID = ids.appId;
+    start.TEST_ID = ids.testDeviceId;
+}
+
+bool BootGame(eng::Engine& engine, GameServices services, const std::string& firstScene) {
+    if (services.prefs) engine.setPrefs(std::move(services.prefs));
+    if (services.audio) engine.setAudio(std::move(services.audio));
+    if (services.ads) engine.setAds(std::move(services.ads));
+    ApplyAdSettings(engine, services.adSettings);
+
+    RegisterBoardTemplates(engine);
+    RegisterGameTemplates(engine);
+    RegisterEffectsTemplates(engine);
+    RegisterBonusScene(engine);
+    RegisterGameScenes(engine);
+    if (firstScene.empty()) return true;
+    if (!engine.hasScene(firstScene)) return false;
+    engine.loadSceneNow(firstScene);
+    return true;
+}
