@@ -20,7 +20,7 @@ void MakeCube::StartNewLevel(int idx) {
     RunSelStage = idx;
     CardDefAmount = CardDefAmounts[idx];
     for (auto& col : Shared().MakeCube.childCubeObjIdx)
-        col.fill(-1);
+        col.fill(cell::Empty);
     MasterScale = 1;
     InitData(0, idx);
     CreateCube(0, 0, idx);
@@ -73,23 +73,24 @@ void MakeCube::InitData(int, int) {
 }
 
 void MakeCube::CreateCube(int, int, int levelidx) {
-    if (levelidx < 0 || levelidx >= static_cast<int>(Shared().MakeCube.FrameDefPos.size())) return;
-    const eng::Vec3 F = Shared().MakeCube.FrameDefPos[levelidx];
-    const Grid& def = Shared().MakeCube.childCubeObjDef[levelidx];
+    MakeCubeShared& grids = Shared().MakeCube;
+    if (levelidx < 0 || levelidx >= static_cast<int>(grids.FrameDefPos.size())) return;
+    const eng::Vec3 F = grids.FrameDefPos[levelidx];
+    const Grid& def = grids.childCubeObjDef[levelidx];
     eng::GameObject* mast = engine().find("MastGroup");
     int i = 1;
     for (int y = 1; y < ExtDefMaxY && y < GridSide; ++y) {
-        for (int x = 1; x < Shared().MakeCube.DefMaxX && x < GridSide; ++x) {
+        for (int x = 1; x < grids.DefMaxX && x < GridSide; ++x) {
             int code = def[x][y];
-            if (code == 's') {
-                Shared().MakeCube.childCubeObjIdx[x][y] = 1100 + 100 * x + y;
-                Shared().MakeCube.childCubeObjType[x][y] = 1100 + 100 * x + y;
-            } else if (code == '.') {
+            if (code == mapcode::Obstacle) {
+                grids.childCubeObjIdx[x][y] = cell::ObstacleCode(x, y);
+                grids.childCubeObjType[x][y] = cell::ObstacleCode(x, y);
+            } else if (code == mapcode::Tile) {
                 if (i > CardDefAmount || i >= TileSlots) return;
                 int f = Shared().MenuScript.TabDefBuf[i - 1];
                 int r = 0;
                 for (int j = 0; j < MaxCardStyle; ++j)
-                    if (Shared().MakeCube.TabDefInit[j] == f) {
+                    if (grids.TabDefInit[j] == f) {
                         r = j;
                         break;
                     }
@@ -104,8 +105,8 @@ void MakeCube::CreateCube(int, int, int levelidx) {
                     tile->setName(TileName('M', i, x, y));
                 }
                 childCubeObjOrgPos[i] = pos;
-                Shared().MakeCube.childCubeObjIdx[x][y] = i;
-                Shared().MakeCube.childCubeObjType[x][y] = f;
+                grids.childCubeObjIdx[x][y] = i;
+                grids.childCubeObjType[x][y] = f;
                 ++i;
             }
         }

@@ -44,12 +44,12 @@ void MakeCube::CreateFrame(int idx) {
         for (int x = 1; x < Shared().MakeCube.DefMaxX && x < GridSide; ++x) {
             int c = def[x][y];
             eng::Vec3 ground{CaleLocPointX(x), -0.05f, CaleLocPointY(y)};
-            if (c == 's' || c == 'x') {
+            if (c == mapcode::Obstacle || c == mapcode::Open) {
                 place("General/GroundGress", ground, {-90, 0, 0});
-                if (c == 's')
+                if (c == mapcode::Obstacle)
                     place("General/Obstacle",
                           {CaleLocPointX(x) + 0.01f, 0.07f, CaleLocPointY(y) - 0.11f}, {15, 0, 0});
-            } else if (c == '.' && y < Shared().MakeCube.DefMaxY) {
+            } else if (c == mapcode::Tile && y < Shared().MakeCube.DefMaxY) {
                 place((x + y) % 2 == 0 ? "General/GroundFrame0" : "General/GroundFrame1", ground,
                       {-90, 0, 0});
             }

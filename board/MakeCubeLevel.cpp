@@ -67,7 +67,7 @@ void MakeCube::ReadRecord(int) {
 
 void MakeCube::Start1() {
     for (auto& col : Shared().MakeCube.childCubeObjIdx)
-        col.fill(-1);
+        col.fill(cell::Empty);
     int stages = SelLevel != 0 ? 4 : 3;
     for (int s = 0; s < stages; ++s)
         CopyLevelBuffer0(s);
@@ -123,8 +123,8 @@ MakeCube::MapSize MakeCube::DecodeLevelMap(MakeCubeShared& board, std::string_vi
             widestReach = std::max(widestReach, reach);
             w = reach = 0;
         } else {
-            if (ch == '.' || ch == 's' || ch == 'x') ++w;
-            if (ch == '.') ++out.N;
+            if (mapcode::IsCell(ch)) ++w;
+            if (ch == mapcode::Tile) ++out.N;
             ++reach;
         }
     }
@@ -142,7 +142,7 @@ MakeCube::MapSize MakeCube::DecodeLevelMap(MakeCubeShared& board, std::string_vi
             c = 0;
         } else {
             ++c;
-            if (ch == '.' || ch == 's' || ch == 'x') slot[c][out.R - k] = ch;
+            if (mapcode::IsCell(ch)) slot[c][out.R - k] = ch;
         }
     }
     return out;

@@ -61,8 +61,8 @@ void MakeCube::RemovePair() {
         if (eng::GameObject* t = TileObject(idx); t && !t->name().empty())
             t->setName("D" + t->name().substr(1));
 
-    Shared().MakeCube.childCubeObjIdx[TouchLocX0][TouchLocY0] = -1;
-    Shared().MakeCube.childCubeObjIdx[TouchLocX1][TouchLocY1] = -1;
+    Shared().MakeCube.childCubeObjIdx[TouchLocX0][TouchLocY0] = cell::Empty;
+    Shared().MakeCube.childCubeObjIdx[TouchLocX1][TouchLocY1] = cell::Empty;
     Shared().MakeCube.childCubeObjType[TouchLocX0][TouchLocY0] = 0;
     Shared().MakeCube.childCubeObjType[TouchLocX1][TouchLocY1] = 0;
     SeledCount = 0;

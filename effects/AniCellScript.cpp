@@ -22,23 +22,48 @@ void AniCellScript::MoveToward(Vec3 target, float dt) {
 }
 
 void AniCellScript::Update() {
-    auto& obj = gameObject();
     float dt = engine().deltaTime();
     if (RunTime > 0) RunTime -= dt;
+    // Each animation is a block of steps: 2000 snap, 3000 grow in, 4000 fly away, 8000 bob.
+    switch (ObjectStep / 1000) {
+        case 2:
+            StepSnap();
+            break;
+        case 3:
+            StepGrowIn(dt);
+            break;
+        case 4:
+            StepFlyAway(dt);
+            break;
+        case 8:
+            StepBob(dt);
+            break;
+        default:  // rest
+            break;
+    }
+}
 
+// Snap to the target and rest.
+void AniCellScript::StepSnap() {
     switch (ObjectStep) {
-        // Snap to the target and rest.
         case 2000:
             ObjectStep = 2001;
             RunTime = -1;
             break;
         case 2001:
-            obj.setPosition(NewPosition);
+            gameObject().setPosition(NewPosition);
             ObjectStep = 2002;
             RunTime = 2;
             break;
+        default:
+            break;
+    }
+}
 
-        // Grow in after a delay.
+// Grow in after a delay.
+void AniCellScript::StepGrowIn(float dt) {
+    auto& obj = gameObject();
+    switch (ObjectStep) {
         case 3000:
             obj.setLocalScale({0, 0, 0});
             ObjectStep = 3001;
@@ -61,8 +86,15 @@ void AniCellScript::Update() {
             }
             break;
         }
+        default:
+            break;
+    }
+}
 
-        // Fly away and destroy the tile.
+// Fly away and destroy the tile.
+void AniCellScript::StepFlyAway(float dt) {
+    auto& obj = gameObject();
+    switch (ObjectStep) {
         case 4000:
             obj.setPosition(OrgPosition);
             obj.setLocalScale(OrgScale);
@@ -83,8 +115,15 @@ void AniCellScript::Update() {
                 ObjectStep = 4003;
             }
             break;
+        default:
+            break;
+    }
+}
 
-        // Bob between home and a point above it while selected.
+// Bob between home and a point above it while selected.
+void AniCellScript::StepBob(float dt) {
+    auto& obj = gameObject();
+    switch (ObjectStep) {
         case 8000:
             obj.setLocalScale(OrgScale);
             ObjectStep = 8001;
@@ -112,8 +151,7 @@ void AniCellScript::Update() {
                 RunTime = ObjecOneStepTime;
             }
             break;
-
-        default:  // rest
+        default:
             break;
     }
 }

@@ -29,6 +29,10 @@ class AniCellScript : public eng::Script<AniCellScript> {
 
   private:
     void MoveToward(eng::Vec3 target, float dt);
+    void StepSnap();
+    void StepGrowIn(float dt);
+    void StepFlyAway(float dt);
+    void StepBob(float dt);
 
     float RunTime = 0;
     eng::Vec3 OrgScale{1, 1, 1};

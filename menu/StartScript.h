@@ -44,8 +44,6 @@ class StartScript : public GameScript<StartScript> {
     // Read-only views for tests.
     int stepCount() const { return StepCount; }
     bool holdsBanner() const { return bannerView != nullptr; }
-    bool holdsInterstitial() const { return interstitialAd != nullptr; }
-    bool holdsRewarded() const { return rewardedAd != nullptr; }
 
   private:
     void SetUpAdClient();

@@ -17,7 +17,6 @@ class Input {
     bool pointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointerPos_; }  // pixels, top-left origin
     bool keyDown(Key k) const { return keysDown_[static_cast<int>(k)]; }
-    bool multiTouchEnabled = true;
 
     // Takes this frame's press away from everyone after the caller (a modal overlay).
     void consumePointer() { pointerDown_ = false; }

@@ -41,7 +41,7 @@ void PlayScript::Start() {
     eng::Engine& e = engine();
     CubeManager = e.find("Scripts");
     RateWH = static_cast<float>(e.screen().width) / static_cast<float>(e.screen().height);
-    e.input().multiTouchEnabled = false;
+    // Multi-touch off: the engine reports one touch only, always.
     SelLevel = Shared().MenuScript.SelLevel;
     SelStyle = Shared().MenuScript.SelStyle;
     Shared().StartScript.BannerViewCloseFlag = true;
@@ -88,7 +88,25 @@ void PlayScript::Update() {
 }
 
 void PlayScript::RunSteps() {
-    bool waiting = StepCount > 0;
+    const bool waiting = StepCount > 0;
+    // Blocks of steps: 1000 the opening tour and first board, 10000 the move to the next
+    // board, 12000 the end of the game. Steps 1015, 10003 and 12003 rest.
+    switch (RunStep / 1000) {
+        case 1:
+            RunOpeningSteps(waiting);
+            break;
+        case 10:
+            RunNextBoardSteps(waiting);
+            break;
+        case 12:
+            RunFinalSteps(waiting);
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayScript::RunOpeningSteps(bool waiting) {
     switch (RunStep) {
         case 1000:
             GameOverType = 0;
@@ -127,6 +145,13 @@ void PlayScript::RunSteps() {
             RunStep = 1015;
             StepCount = -1;
             break;
+        default:
+            break;
+    }
+}
+
+void PlayScript::RunNextBoardSteps(bool waiting) {
+    switch (RunStep) {
         case 10000:
             RunStep = 10001;
             StepCount = 1.1f;
@@ -151,6 +176,13 @@ void PlayScript::RunSteps() {
             GameOverType = 0;
             RunStep = 10003;
             break;
+        default:
+            break;
+    }
+}
+
+void PlayScript::RunFinalSteps(bool waiting) {
+    switch (RunStep) {
         case 12000:
             if (waiting) break;
             RunStep = 12001;
@@ -174,7 +206,7 @@ void PlayScript::RunSteps() {
             RunStep = 12003;
             StepCount = 0.5f;
             break;
-        default:  // 1015, 10003, 12003: resting
+        default:
             break;
     }
 }

@@ -92,16 +92,16 @@ class PlayScript : public GameScript<PlayScript> {
     bool startRunFlag() const { return StartRunFlag; }
     bool changeStageFlag() const { return ChangeStageFlag; }
     float currentRunTime() const { return CurrentRunTime; }
-    float recordTime() const { return RecordTime; }
-    int recordCount() const { return RecordCount; }
     int camPosIdx() const { return CamPosIdx; }
-    const std::string& finalTimeFormatted() const { return FinalTimeFormatted; }
     eng::Vec3 camDefPos(int i) const { return CamDefPos[static_cast<size_t>(i)]; }
 
   private:
     eng::Camera* mainCamera() const;
     eng::GameObject* mainCameraObject() const;
     void RunSteps();
+    void RunOpeningSteps(bool waiting);
+    void RunNextBoardSteps(bool waiting);
+    void RunFinalSteps(bool waiting);
     void UpdateMainCamPos1(float dtime);
     void UpdateMainCamPos9(float dtime);
     const eng::AudioClip* ClipOfCue(int cue, float& volume) const;

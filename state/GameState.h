@@ -37,6 +37,10 @@ constexpr int None = 0;        // outside the map
 constexpr int Tile = '.';      // a tile is dealt here
 constexpr int Obstacle = 's';  // an obstacle stands here
 constexpr int Open = 'x';      // open ground: no tile, nothing in the way
+// Whether a character of a map's text is a cell (anything else is skipped).
+constexpr bool IsCell(int ch) {
+    return ch == Tile || ch == Obstacle || ch == Open;
+}
 }  // namespace mapcode
 
 // The board's grids, bounds and class-wide counters.

@@ -93,65 +93,23 @@ GameDriver::Step GameDriver::searchStep() const {
 }
 
 void GameDriver::beforeFrame(float dt) {
-    if (engine_.sceneName() != scene_) {
-        scene_ = engine_.sceneName();
-        inScene_ = 0;
-        if (opt_.testHook) {
-            std::printf("scene %s\n", scene_.c_str());
-            std::fflush(stdout);
-        }
-    }
-    inScene_ += dt;
+    noteScene(dt);
     wait_ -= dt;
     if (opt_.testHook) printHook();
-
-    if (scene_ == "Menu" && inScene_ > 1.5f) reach("menu");
-    MakeCube* b = player_.board();
-    if (scene_ == "MainGame" && b && player_.boardReady()) reach("play");
-    PlayScript* p = player_.play();
-    if (p && p->runStep() >= 12002) reach("final");
+    noteMoments();
     if (wait_ > 0) return;
-
     switch (step_) {
         case Step::Menu:
-            if (scene_ == "Menu" && inScene_ > 2.0f && opt_.mode >= 0 &&
-                player_.pressButton("OnButtonPlay", opt_.mode)) {
-                step_ = Step::WaitBoard;
-                wait_ = 0.5f;
-            }
+            stepMenu();
             return;
-        case Step::WaitBoard: {
-            if (!opt_.tapPair && !opt_.playToEnd) return;
-            tapFirstOfPair(0.4f);
+        case Step::WaitBoard:
+            if (opt_.tapPair || opt_.playToEnd) tapFirstOfPair(0.4f);
             return;
-        }
         case Step::First:
-            // A tap the game did not take (the pick lock, a camera still on its way) leaves no
-            // selection, and a partner gone meanwhile cannot be tapped: look for a pair again.
-            if (!b || b->SeledCount != 1 || !player_.holdsTile(pair_.b)) {
-                step_ = searchStep();
-                return;
-            }
-            // The selection is shown for one frame before the partner is tapped.
-            if (!reached_.count("selected")) {
-                reach("selected");
-                wait_ = 0.05f;
-                return;
-            }
-            if (player_.boardReady() && player_.tapTile(pair_.b)) {
-                step_ = Step::Second;
-                wait_ = 0.25f;
-            }
+            stepFirstTapped();
             return;
         case Step::Second:
-            if (player_.holdsTile(
-                    pair_.a)) {  // the pair is still there: the second tap was not taken
-                step_ = searchStep();
-                return;
-            }
-            reach("line");
-            step_ = hintDone_ ? searchStep() : Step::AfterPair;
-            wait_ = hintDone_ ? 0.15f : 1.2f;  // taps closer than the pick lock would be lost
+            stepSecondTapped();
             return;
         case Step::AfterPair:
             if (player_.boardReady() && player_.pressButton("OnHint")) {
@@ -165,17 +123,73 @@ void GameDriver::beforeFrame(float dt) {
             step_ = opt_.playToEnd ? Step::Playing : Step::Done;
             wait_ = 0.5f;
             return;
-        case Step::Playing: {
-            if (p && p->runStep() >= 12000) {
+        case Step::Playing:
+            if (PlayScript* p = player_.play(); p && p->runStep() >= 12000) {
                 step_ = Step::Done;
                 return;
             }
             tapFirstOfPair(0.15f);  // taps closer than the pick lock (0.1 s) would be ignored
             return;
-        }
         case Step::Done:
             return;
     }
+}
+
+void GameDriver::noteScene(float dt) {
+    if (engine_.sceneName() != scene_) {
+        scene_ = engine_.sceneName();
+        inScene_ = 0;
+        if (opt_.testHook) {
+            std::printf("scene %s\n", scene_.c_str());
+            std::fflush(stdout);
+        }
+    }
+    inScene_ += dt;
+}
+
+void GameDriver::noteMoments() {
+    if (scene_ == "Menu" && inScene_ > 1.5f) reach("menu");
+    if (scene_ == "MainGame" && player_.board() && player_.boardReady()) reach("play");
+    if (PlayScript* p = player_.play(); p && p->runStep() >= 12002) reach("final");
+}
+
+void GameDriver::stepMenu() {
+    if (scene_ == "Menu" && inScene_ > 2.0f && opt_.mode >= 0 &&
+        player_.pressButton("OnButtonPlay", opt_.mode)) {
+        step_ = Step::WaitBoard;
+        wait_ = 0.5f;
+    }
+}
+
+void GameDriver::stepFirstTapped() {
+    // A tap the game did not take (the pick lock, a camera still on its way) leaves no
+    // selection, and a partner gone meanwhile cannot be tapped: look for a pair again.
+    MakeCube* b = player_.board();
+    if (!b || b->SeledCount != 1 || !player_.holdsTile(pair_.b)) {
+        step_ = searchStep();
+        return;
+    }
+    // The selection is shown for one frame before the partner is tapped.
+    if (!reached_.count("selected")) {
+        reach("selected");
+        wait_ = 0.05f;
+        return;
+    }
+    if (player_.boardReady() && player_.tapTile(pair_.b)) {
+        step_ = Step::Second;
+        wait_ = 0.25f;
+    }
+}
+
+void GameDriver::stepSecondTapped() {
+    // The pair still there: the second tap was not taken.
+    if (player_.holdsTile(pair_.a)) {
+        step_ = searchStep();
+        return;
+    }
+    reach("line");
+    step_ = hintDone_ ? searchStep() : Step::AfterPair;
+    wait_ = hintDone_ ? 0.15f : 1.2f;  // taps closer than the pick lock would be lost
 }
 
 }  // namespace app

@@ -38,6 +38,11 @@ class GameDriver {
   private:
     enum class Step { Menu, WaitBoard, First, Second, AfterPair, Hint, Playing, Done };
     void reach(const std::string& moment);
+    void noteScene(float dt);
+    void noteMoments();
+    void stepMenu();
+    void stepFirstTapped();
+    void stepSecondTapped();
     // Where to go when a pair has to be looked for again.
     Step searchStep() const;
     // Taps the first tile of the first removable pair and waits `wait` seconds on success.
