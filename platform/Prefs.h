@@ -1,19 +1,40 @@
-// Preferences store: integers and floats by string key. A missing key reads as 0.
+// Preferences store: integers and floats by string key. A missing key reads as its default.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace eng {
 
-class PrefsStore {
+// Values by key, as a reader and a change see them. A missing key reads as the default, and so
+// does a float that is not a finite number: no reader is ever handed NaN or infinity.
+class PrefsValues {
   public:
-    virtual ~PrefsStore() = default;
+    virtual ~PrefsValues() = default;
     virtual int getInt(const std::string& key, int def = 0) const = 0;
     virtual float getFloat(const std::string& key, float def = 0.0f) const = 0;
+    virtual bool hasKey(const std::string& key) const = 0;
     virtual void setInt(const std::string& key, int value) = 0;
     virtual void setFloat(const std::string& key, float value) = 0;
-    virtual bool hasKey(const std::string& key) const = 0;
-    virtual void deleteAll() = 0;
+    virtual void clear() = 0;
+};
+
+class PrefsStore : public PrefsValues {
+  public:
+    // Writes that belong together, as a function of the values they change. A persistent store
+    // applies it to what is stored at the moment it writes (another copy of the game may have
+    // written since this one read), so it may run more than once and on other values than the
+    // caller saw: it must depend on nothing but them and what it holds by value.
+    using Change = std::function<void(PrefsValues&)>;
+
+    // Applies `change` as one step: all of its writes reach permanent storage, or none does.
+    virtual void update(const Change& change) = 0;
+
+    // A single write, or forgetting everything, is a change of its own.
+    void setInt(const std::string& key, int value) override;
+    void setFloat(const std::string& key, float value) override;
+    void clear() override;
+    void deleteAll() { clear(); }
 };
 
 }  // namespace eng

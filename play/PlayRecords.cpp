@@ -1,6 +1,7 @@
 // Records and the sound setting in the preferences store. This file is the one place that forms
 // the keys.
 #include <algorithm>
+#include <climits>
 
 #include "play/PlayScript.h"
 
@@ -13,31 +14,49 @@ std::string TimeKey(int rei) {
     return "RecordTime" + std::to_string(PlayScript::GameType) + "_" + std::to_string(rei);
 }
 
+// The longest time the clock can show: its milliseconds must fit a 64-bit count.
+constexpr float kLongestTime = static_cast<float>(LLONG_MAX / 1000 / 2);
+
+// The mode's count as the records read it: 2000 or more reads as 1999.
+int StoredCount(const eng::PrefsValues& p, int rei) {
+    return std::min(p.getInt(CountKey(rei)), 1999);
+}
+
+// The mode's best time as the records read it: a negative one is none, and so is one that no
+// clock could have measured.
+float StoredBest(const eng::PrefsValues& p, int rei) {
+    float t = p.getFloat(TimeKey(rei));
+    return t < 0 || t > kLongestTime ? 0 : t;
+}
+
 }  // namespace
 
 void PlayScript::ReadRecord(int rei) {
-    eng::PrefsStore& prefs = engine().prefs();
-    RecordCount = prefs.getInt(CountKey(rei));
-    if (RecordCount >= 2000) RecordCount = 1999;
-    RecordTime = prefs.getFloat(TimeKey(rei));
-    if (RecordTime < 0) RecordTime = 0;
+    const eng::PrefsStore& prefs = engine().prefs();
+    RecordCount = StoredCount(prefs, rei);
+    RecordTime = StoredBest(prefs, rei);
     RecordTimeFormatted = FormatClock(RecordTime);
 }
 
 void PlayScript::WriteRecord(int rei, bool flag) {
     (void)flag;  // the only caller passes false; it changes nothing
-    eng::PrefsStore& prefs = engine().prefs();
-    int all = prefs.getInt("RecordAllCount");
-    // Clamped before adding, so a damaged huge count cannot overflow.
-    int stored = all < 0 ? 1 : std::min(all, 19998) + 1;
-    prefs.setInt("RecordAllCount", stored);
     if (RecordCount <= 999998) RecordCount += 1;
-    prefs.setInt(CountKey(rei), RecordCount);
-    // The very first game finished on the device never sets a best time.
-    if (stored < 2) return;
-    // A stored best below 10 s counts as none and is replaced by any finished game.
-    if (CurrentRunTime < RecordTime || RecordTime < 10)
-        prefs.setFloat(TimeKey(rei), CurrentRunTime);
+    // One finished game is one change of the store, worked out on the records stored when it is
+    // written: a game that another copy of the game finished meanwhile keeps its count, and the
+    // better of the two best times stays.
+    const float run = CurrentRunTime;
+    engine().prefs().update([rei, run](eng::PrefsValues& p) {
+        int all = p.getInt("RecordAllCount");
+        // Clamped before adding, so a damaged huge count cannot overflow.
+        int stored = all < 0 ? 1 : std::min(all, 19998) + 1;
+        p.setInt("RecordAllCount", stored);
+        p.setInt(CountKey(rei), StoredCount(p, rei) + 1);
+        // The very first game finished on the device never sets a best time.
+        if (stored < 2) return;
+        // A stored best below 10 s counts as none and is replaced by any finished game.
+        float best = StoredBest(p, rei);
+        if (run < best || best < 10) p.setFloat(TimeKey(rei), run);
+    });
 }
 
 void PlayScript::ReadSetting() {

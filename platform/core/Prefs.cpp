@@ -1,29 +1,42 @@
+#include <cmath>
+
 #include "platform/core/MemoryPrefs.h"
 
 namespace eng {
 
-int MemoryPrefs::getInt(const std::string& key, int def) const {
+void PrefsStore::setInt(const std::string& key, int value) {
+    update([key, value](PrefsValues& v) { v.setInt(key, value); });
+}
+
+void PrefsStore::setFloat(const std::string& key, float value) {
+    update([key, value](PrefsValues& v) { v.setFloat(key, value); });
+}
+
+void PrefsStore::clear() {
+    update([](PrefsValues& v) { v.clear(); });
+}
+
+int PrefsImage::getInt(const std::string& key, int def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (auto* i = std::get_if<int>(&it->second)) return *i;
     return def;
 }
 
-float MemoryPrefs::getFloat(const std::string& key, float def) const {
+float PrefsImage::getFloat(const std::string& key, float def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
-    if (auto* f = std::get_if<float>(&it->second)) return *f;
+    // A stored NaN or infinity is no value: it would compare false with everything, or reach
+    // arithmetic that has no answer for it.
+    if (auto* f = std::get_if<float>(&it->second); f && std::isfinite(*f)) return *f;
     return def;
 }
 
-void MemoryPrefs::setInt(const std::string& key, int value) {
-    values_[key] = value;
-    changed();
-}
-
-void MemoryPrefs::setFloat(const std::string& key, float value) {
-    values_[key] = value;
-    changed();
+bool PrefsImage::hasKey(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    auto* f = std::get_if<float>(&it->second);
+    return !f || std::isfinite(*f);
 }
 
 }  // namespace eng

@@ -2,88 +2,84 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cinttypes>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <thread>
 
 namespace eng {
 
 namespace {
 
-constexpr const char* kHeader = "twinpath-prefs 1";
-
-uint32_t Fnv1a(const std::string& s) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return h;
+std::string Reason(int err) {
+    return std::strerror(err);
 }
 
-// Keys are stored percent-encoded, so any key fits on one line between spaces.
-std::string EncodeKey(const std::string& key) {
-    std::string out;
-    for (unsigned char c : key) {
-        if (c <= 0x20 || c == '%' || c >= 0x7f) {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+// A new file for this user alone. A name that is already there, a symbolic link included, is
+// never opened.
+int CreateNew(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
-bool DecodeKey(const std::string& in, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i] != '%') {
-            out += in[i];
-            continue;
-        }
-        if (i + 2 >= in.size()) return false;
-        char hex[3] = {in[i + 1], in[i + 2], 0};
-        char* end = nullptr;
-        long v = std::strtol(hex, &end, 16);
-        if (end != hex + 2) return false;
-        out += static_cast<char>(v);
-        i += 2;
-    }
-    // The empty key is a key like any other: the writer stores it, so it must read back.
-    return true;
-}
-
-// Writes all of `data` to a new file at `path` and flushes it to the disk.
-bool WriteFileSynced(const std::string& path, const std::string& data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+// Writes all of `data` to `fd`, flushes it to the disk and closes it: empty, or why it failed.
+std::string WriteAndClose(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int err = errno;
             ::close(fd);
-            return false;
+            return Reason(err);
         }
         done += static_cast<size_t>(n);
     }
-    bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return Reason(err);
+    }
+    return ::close(fd) == 0 ? std::string() : Reason(errno);
 }
+
+// A rename is on the disk once its folder is.
+void SyncFolder(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+class FileLock : public DurablePrefs::Lock {
+  public:
+    explicit FileLock(int fd) : fd_(fd) {}
+    ~FileLock() override { ::close(fd_); }  // closing releases the lock
+
+  private:
+    int fd_;
+};
+
+// How long a write waits for another copy of the game to finish its own.
+constexpr auto kLockPatience = std::chrono::seconds(3);
 
 }  // namespace
 
-FilePrefs::FilePrefs(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
+FilePrefs::FilePrefs(std::string path, LogFn log)
+    : DurablePrefs(std::move(log)), path_(std::move(path)) {
+    removeStaleTemporaries();
     load();
+}
+
+// Changes that could not be written so far get one more try.
+FilePrefs::~FilePrefs() {
+    if (!saved()) save();
 }
 
 std::string FilePrefs::DefaultPath() {
@@ -99,60 +95,111 @@ std::string FilePrefs::DefaultPath() {
     return dir + "/prefs.txt";
 }
 
-std::string FilePrefs::Encode(const std::map<std::string, Value>& values) {
-    std::string body = std::string(kHeader) + "\n";
-    for (const auto& [key, value] : values) {
-        char buf[64];
-        if (const int* i = std::get_if<int>(&value))
-            std::snprintf(buf, sizeof buf, "i %d ", *i);
-        else  // nine significant digits give back the same float
-            std::snprintf(buf, sizeof buf, "f %.9g ", static_cast<double>(std::get<float>(value)));
-        body += buf + EncodeKey(key) + "\n";
-    }
-    char sum[48];
-    std::snprintf(sum, sizeof sum, "end %zu %08" PRIx32 "\n", values.size(), Fnv1a(body));
-    return body + sum;
+std::string FilePrefs::folder() const {
+    std::filesystem::path p(path_);
+    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
 }
 
-bool FilePrefs::Decode(const std::string& text, std::map<std::string, Value>& values) {
-    values.clear();
-    // The last line carries the entry count and a checksum of everything before it, so a
-    // truncated or altered file is told from a whole one.
-    if (text.empty() || text.back() != '\n') return false;
-    size_t lastStart = text.rfind('\n', text.size() - 2);
-    if (lastStart == std::string::npos) return false;
-    std::string body = text.substr(0, lastStart + 1);
-    std::string last = text.substr(lastStart + 1, text.size() - lastStart - 2);
-    size_t count = 0;
-    uint32_t sum = 0;
-    char tail = 0;
-    if (std::sscanf(last.c_str(), "end %zu %" SCNx32 "%c", &count, &sum, &tail) != 2) return false;
-    if (sum != Fnv1a(body)) return false;
-    std::istringstream in(body);
-    std::string line;
-    if (!std::getline(in, line) || line != kHeader) return false;
-    while (std::getline(in, line)) {
-        if (line.size() < 4 || line[1] != ' ') return false;
-        size_t sp = line.find(' ', 2);
-        if (sp == std::string::npos) return false;
-        std::string num = line.substr(2, sp - 2);
-        std::string key;
-        if (!DecodeKey(line.substr(sp + 1), key)) return false;
-        char* end = nullptr;
-        errno = 0;
-        if (line[0] == 'i') {
-            long long v = std::strtoll(num.c_str(), &end, 10);
-            if (*end || errno || v < INT32_MIN || v > INT32_MAX) return false;
-            values[key] = static_cast<int>(v);
-        } else if (line[0] == 'f') {
-            float v = std::strtof(num.c_str(), &end);
-            if (*end || num.empty()) return false;
-            values[key] = v;
-        } else {
-            return false;
-        }
+FilePrefs::Stored FilePrefs::read(Slot slot) const {
+    const std::string f = file(slot);
+    // Not blocking: a pipe planted under the name must not hang the game.
+    int fd = ::open(f.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return {Stored::Unreadable, Reason(errno)};
     }
-    return values.size() == count;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {Stored::Unreadable, "not a regular file"};
+    }
+    Stored out{Stored::Present, {}};
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            out = {Stored::Unreadable, Reason(errno)};
+            break;
+        }
+        if (n == 0) break;
+        out.text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+std::string FilePrefs::write(Slot slot, const std::string& text) {
+    const std::string target = file(slot);
+    const std::string tmp = path_ + ".tmp" + std::to_string(::getpid());
+    int fd = CreateNew(tmp);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by an earlier program that had this number, or planted: the name is removed (a
+        // link goes, not what it points at) and made anew.
+        ::unlink(tmp.c_str());
+        fd = CreateNew(tmp);
+    }
+    if (fd < 0) return "cannot create " + tmp + ": " + Reason(errno);
+    std::string error = WriteAndClose(fd, text);
+    if (error.empty() && ::rename(tmp.c_str(), target.c_str()) != 0) error = Reason(errno);
+    if (!error.empty()) {
+        ::unlink(tmp.c_str());
+        return error;
+    }
+    SyncFolder(folder());
+    return {};
+}
+
+std::string FilePrefs::keepAside(Slot slot, const std::string& text, std::string& error) {
+    const std::string base = file(slot) + ".damaged-" + Stamp();
+    for (int n = 1; n <= 100; ++n) {
+        const std::string kept = n == 1 ? base : base + "-" + std::to_string(n);
+        int fd = CreateNew(kept);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error = "cannot create " + kept + ": " + Reason(errno);
+            return {};
+        }
+        if (error = WriteAndClose(fd, text); !error.empty()) {
+            ::unlink(kept.c_str());
+            return {};
+        }
+        SyncFolder(folder());
+        return kept;
+    }
+    error = "every name for a copy of " + file(slot) + " at this time is taken";
+    return {};
+}
+
+std::unique_ptr<DurablePrefs::Lock> FilePrefs::lock(std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder(), ec);
+    const std::string lockPath = path_ + ".lock";
+    int fd =
+        ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot open " + lockPath + ": " + Reason(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = lockPath + " is not a regular file";
+        return nullptr;
+    }
+    // Another copy holds it only while it writes: wait for that, but not for ever.
+    const auto until = std::chrono::steady_clock::now() + kLockPatience;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        if ((err != EWOULDBLOCK && err != EINTR) || std::chrono::steady_clock::now() > until) {
+            ::close(fd);
+            error = err == EWOULDBLOCK ? lockPath + " is held by another program"
+                                       : "cannot lock " + lockPath + ": " + Reason(err);
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::make_unique<FileLock>(fd);
 }
 
 // A writer that was killed between writing its temporary file and the rename leaves that file
@@ -161,10 +208,8 @@ void FilePrefs::removeStaleTemporaries() const {
 #ifndef __EMSCRIPTEN__
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path p(path_);
-    fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    const std::string prefix = p.filename().string() + ".tmp";
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string prefix = fs::path(path_).filename().string() + ".tmp";
+    for (const auto& entry : fs::directory_iterator(folder(), ec)) {
         std::string name = entry.path().filename().string();
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         std::string digits = name.substr(prefix.size());
@@ -174,35 +219,6 @@ void FilePrefs::removeStaleTemporaries() const {
         if (pid > 0 && ::kill(pid, 0) == -1 && errno == ESRCH) fs::remove(entry.path(), ec);
     }
 #endif
-}
-
-void FilePrefs::load() {
-    removeStaleTemporaries();
-    values_.clear();
-    std::ifstream f(path_, std::ios::binary);
-    if (!f) {
-        if (log_) log_("Preferences: no stored file, starting empty");
-        return;
-    }
-    std::stringstream buf;
-    buf << f.rdbuf();
-    if (!Decode(buf.str(), values_)) {
-        values_.clear();
-        if (log_) log_("Preferences: stored file is damaged, starting empty");
-    }
-}
-
-void FilePrefs::changed() {
-    std::error_code ec;
-    std::filesystem::path p(path_);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    std::string tmp = path_ + ".tmp" + std::to_string(::getpid());
-    lastWriteOk_ =
-        WriteFileSynced(tmp, Encode(values_)) && std::rename(tmp.c_str(), path_.c_str()) == 0;
-    if (!lastWriteOk_) {
-        std::remove(tmp.c_str());
-        if (log_) log_("Preferences: could not write " + path_);
-    }
 }
 
 }  // namespace eng

@@ -1,28 +1,42 @@
-// Preferences kept in the browser's localStorage, which survives reloads and browser restarts.
-// Every change is written through at once. A damaged store reads as empty; storage that is full
-// or refused (private mode, blocked site data) costs one log line and the game goes on with the
-// values in memory.
+// Preferences kept in the browser's localStorage, which survives reloads and browser restarts,
+// under two keys: the store ("twinpath.prefs") and the generation before it
+// ("twinpath.prefs.backup"); a store that fails its checksum is copied to
+// "twinpath.prefs.damaged-TIME" and the backup takes its place. Every change re-reads the stored
+// text and is applied to it, inside the Web Locks API's lock where the browser has it (the tabs
+// of one site take turns), else at once; a change still waiting for the lock is written when the
+// page is hidden or closed. Storage that is full or refused costs a log line a write, and the
+// game goes on with the values in memory.
 #pragma once
 
 #include <string>
 
 #include "platform/Log.h"
-#include "platform/core/MemoryPrefs.h"
+#include "platform/system/DurablePrefs.h"
 
 namespace eng::web {
 
-class StoragePrefs : public MemoryPrefs {
+class StoragePrefs : public DurablePrefs {
   public:
     StoragePrefs(std::string storageKey, Log& log);
-    void deleteAll() override;
+    ~StoragePrefs() override;
+    StoragePrefs(const StoragePrefs&) = delete;
+    StoragePrefs& operator=(const StoragePrefs&) = delete;
+
+    // The lock's callback and the page's hiding come back here.
+    void saveNow();
 
   protected:
-    void changed() override;
+    Stored read(Slot slot) const override;
+    std::string write(Slot slot, const std::string& text) override;
+    std::string keepAside(Slot slot, const std::string& text, std::string& error) override;
+    std::unique_ptr<Lock> lock(std::string& error) override;
+    std::string name(Slot slot) const override { return key(slot); }
+    void requestSave() override;
 
   private:
+    std::string key(Slot slot) const { return slot == Slot::Current ? key_ : key_ + ".backup"; }
     std::string key_;
-    Log& log_;
-    bool refusedLogged_ = false;
+    bool waiting_ = false;  // a save waits for the lock
 };
 
 }  // namespace eng::web

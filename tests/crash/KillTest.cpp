@@ -1,28 +1,32 @@
-// Kills a writer of records at random moments, hundreds of times, and reads the store after each
-// kill: it must always be readable and hold exactly the records before the interrupted write or
-// after it, never a mix of the two and never nothing.
+// Kills a writer of records, at random moments hundreds of times and at every step of a write,
+// and reads the store after each kill: it must always be readable and hold exactly the records
+// before the interrupted write or after it, never a mix of the two and never nothing; the backup
+// beside it must be a whole earlier generation.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/system/FilePrefs.h"
+#include "platform/system/PrefsText.h"
 #include "tests/crash/RecordSequence.h"
 
 namespace fs = std::filesystem;
+using crashtest::StoreAfter;
 
 namespace {
-
-using Store = std::map<std::string, eng::MemoryPrefs::Value>;
 
 // What a store file holds compared with the writes started before a kill.
 enum class Verdict { Before, After, Unreadable, Missing, Mixed };
@@ -43,23 +47,79 @@ const char* Describe(Verdict v) {
     return "?";
 }
 
-// `started` is the last write the writer announced (-1: none).
-Verdict Judge(const fs::path& file, int started) {
+std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return Verdict::Missing;
     std::stringstream buf;
     buf << in.rdbuf();
-    Store held;
-    if (!eng::FilePrefs::Decode(buf.str(), held)) return Verdict::Unreadable;
-    if (held == crashtest::StoreAfter(started - 1)) return Verdict::Before;
-    if (held == crashtest::StoreAfter(started)) return Verdict::After;
-    return Verdict::Mixed;
+    return buf.str();
 }
 
 void WriteFile(const fs::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
 }
+
+// `file` against the stores after writes `started` - 1 (Before) and `started` (After).
+Verdict Judge(const fs::path& file, int started) {
+    if (!fs::exists(file)) return started - 1 < -1 ? Verdict::Before : Verdict::Missing;
+    eng::PrefsMap held;
+    if (!eng::DecodePrefs(ReadFile(file), held)) return Verdict::Unreadable;
+    if (held == StoreAfter(started - 1)) return Verdict::Before;
+    if (held == StoreAfter(started)) return Verdict::After;
+    return Verdict::Mixed;
+}
+
+// The names in a folder.
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A store that kills its own process at one step of one of its writes. The steps are the points
+// between its operations on the files; writes are counted from 0 on.
+class DyingPrefs : public eng::FilePrefs {
+  public:
+    enum Step { Locked, ReadCurrent, KeptAside, ReadBackup, WroteBackup, WroteCurrent };
+    DyingPrefs(const std::string& path, int write, Step step)
+        : FilePrefs(path), dieAt_(write), step_(step) {}
+
+  protected:
+    std::unique_ptr<Lock> lock(std::string& error) override {
+        auto held = FilePrefs::lock(error);
+        ++writes_;
+        inWrite_ = true;
+        reached(Locked);
+        return held;
+    }
+    Stored read(Slot slot) const override {
+        Stored s = FilePrefs::read(slot);
+        if (inWrite_) reached(slot == Slot::Current ? ReadCurrent : ReadBackup);
+        return s;
+    }
+    std::string keepAside(Slot slot, const std::string& text, std::string& error) override {
+        std::string kept = FilePrefs::keepAside(slot, text, error);
+        reached(KeptAside);
+        return kept;
+    }
+    std::string write(Slot slot, const std::string& text) override {
+        std::string error = FilePrefs::write(slot, text);
+        reached(slot == Slot::Current ? WroteCurrent : WroteBackup);
+        if (slot == Slot::Current) inWrite_ = false;
+        return error;
+    }
+
+  private:
+    void reached(Step s) const {
+        if (writes_ - 1 == dieAt_ && s == step_) ::kill(::getpid(), SIGKILL);
+    }
+    int dieAt_;
+    Step step_;
+    int writes_ = 0;
+    bool inWrite_ = false;
+};
 
 class KillTest : public ::testing::Test {
   protected:
@@ -68,6 +128,7 @@ class KillTest : public ::testing::Test {
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         store_ = dir_ / "prefs.txt";
+        backup_ = dir_ / "prefs.txt.bak";
     }
     void TearDown() override {
         std::error_code ec;
@@ -78,7 +139,26 @@ class KillTest : public ::testing::Test {
     void ResetStore() {
         for (const auto& entry : fs::directory_iterator(dir_))
             fs::remove_all(entry.path());
-        WriteFile(store_, eng::FilePrefs::Encode(crashtest::StoreAfter(-1)));
+        WriteFile(store_, eng::EncodePrefs(*StoreAfter(-1)));
+    }
+
+    // The backup must be the generation before the store's, or (before the interrupted write
+    // had replaced it) the one before that.
+    bool BackupIsWhole(int started) const {
+        return Judge(backup_, started - 1) == Verdict::Before ||
+               Judge(backup_, started - 1) == Verdict::After;
+    }
+
+    // Runs `body` in a child process that must end by SIGKILL.
+    static bool DiesByKill(const std::function<void()>& body) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            body();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
     // Starts the writer, lets it run for `delay` after its first announced write, kills it and
@@ -120,35 +200,39 @@ class KillTest : public ::testing::Test {
         return std::atoi(seen.substr(begin, end - begin).c_str());
     }
 
-    fs::path dir_, store_;
+    fs::path dir_, store_, backup_;
 };
 
 // The judge itself must tell a damaged or mixed store from a whole one.
 TEST_F(KillTest, JudgeRejectsWhatIsNotAWholeRecord) {
-    const std::string whole = eng::FilePrefs::Encode(crashtest::StoreAfter(7));
-    Store mixed = crashtest::StoreAfter(7);
-    mixed["RecordAllCount"] = 1000;
+    const std::string whole = eng::EncodePrefs(*StoreAfter(8));
+    eng::PrefsMap torn = *StoreAfter(8);  // write 9 counted, its better time not stored
+    torn["RecordAllCount"] = std::get<int>(torn["RecordAllCount"]) + 1;
+    torn["RecordCount0_1"] = std::get<int>(torn["RecordCount0_1"]) + 1;
+    ASSERT_NE(StoreAfter(9), torn);
+    eng::PrefsImage twice(*StoreAfter(9));  // write 9 applied twice
+    crashtest::ChangeOfWrite(twice, 9);
     const struct {
         const char* what;
         std::string text;
         bool present;
         Verdict expected;
     } cases[] = {
-        {"whole, before write 8", whole, true, Verdict::Before},
-        {"whole, after write 8", eng::FilePrefs::Encode(crashtest::StoreAfter(8)), true,
-         Verdict::After},
+        {"whole, before write 9", whole, true, Verdict::Before},
+        {"whole, after write 9", eng::EncodePrefs(*StoreAfter(9)), true, Verdict::After},
         {"empty file", "", true, Verdict::Unreadable},
         {"cut in half", whole.substr(0, whole.size() / 2), true, Verdict::Unreadable},
         {"last byte lost", whole.substr(0, whole.size() - 1), true, Verdict::Unreadable},
-        {"a key of a later write", eng::FilePrefs::Encode(mixed), true, Verdict::Mixed},
-        {"an older store", eng::FilePrefs::Encode(crashtest::StoreAfter(2)), true, Verdict::Mixed},
+        {"a torn record", eng::EncodePrefs(torn), true, Verdict::Mixed},
+        {"a record stored twice", eng::EncodePrefs(twice.values()), true, Verdict::Mixed},
+        {"an older store", eng::EncodePrefs(*StoreAfter(2)), true, Verdict::Mixed},
         {"no file", "", false, Verdict::Missing},
     };
     for (const auto& c : cases) {
         ResetStore();
         fs::remove(store_);
         if (c.present) WriteFile(store_, c.text);
-        EXPECT_EQ(Judge(store_, 8), c.expected) << c.what;
+        EXPECT_EQ(Judge(store_, 9), c.expected) << c.what;
     }
 }
 
@@ -158,6 +242,78 @@ TEST_F(KillTest, WriterFollowsTheSequence) {
     std::string cmd = std::string(TP_RECORD_WRITER) + " " + store_.string() + " 25 >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(Judge(store_, 24), Verdict::After);
+    EXPECT_EQ(Judge(backup_, 23), Verdict::After);
+}
+
+// A kill after each step of a write leaves exactly the generations that step had reached.
+TEST_F(KillTest, KillAtEveryStepOfAWrite) {
+    const struct {
+        DyingPrefs::Step step;
+        const char* what;
+        bool stored, backedUp;  // the new store is in place; the old one is the backup
+    } steps[] = {{DyingPrefs::Locked, "lock taken", false, false},
+                 {DyingPrefs::ReadCurrent, "store read again", false, false},
+                 {DyingPrefs::WroteBackup, "backup replaced", false, true},
+                 {DyingPrefs::WroteCurrent, "store replaced", true, true}};
+    for (int n : {0, 1, 6}) {
+        for (const auto& s : steps) {
+            ResetStore();
+            ASSERT_TRUE(DiesByKill([&] {
+                DyingPrefs store(store_.string(), n, s.step);
+                for (int k = 0; k <= n; ++k)
+                    crashtest::ApplyWrite(store, k);
+            })) << s.what;
+            EXPECT_EQ(Judge(store_, n), s.stored ? Verdict::After : Verdict::Before)
+                << "killed in write " << n << " after: " << s.what;
+            EXPECT_EQ(Judge(backup_, n - 1), s.backedUp ? Verdict::After : Verdict::Before)
+                << "killed in write " << n << " after: " << s.what;
+            // The next program reads what is there and finds nothing to repair.
+            eng::FilePrefs next(store_.string());
+            EXPECT_EQ(next.values(), *StoreAfter(s.stored ? n : n - 1));
+            for (const std::string& name : Names(dir_))
+                EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+        }
+    }
+}
+
+// A write that finds the store damaged keeps a copy of it and goes on from the backup; a kill
+// after any step of that leaves the damaged store (kept again by the next program) or the
+// repaired one, and never loses the backup.
+TEST_F(KillTest, KillAtEveryStepOfARepair) {
+    const struct {
+        DyingPrefs::Step step;
+        const char* what;
+        bool repaired;
+    } steps[] = {{DyingPrefs::Locked, "lock taken", false},
+                 {DyingPrefs::ReadCurrent, "damaged store read", false},
+                 {DyingPrefs::KeptAside, "damaged store copied aside", false},
+                 {DyingPrefs::ReadBackup, "backup read", false},
+                 {DyingPrefs::WroteCurrent, "store replaced", true}};
+    for (const auto& s : steps) {
+        ResetStore();
+        {
+            eng::FilePrefs store(store_.string());
+            for (int k = 0; k <= 3; ++k)
+                crashtest::ApplyWrite(store, k);
+        }
+        std::string damaged = ReadFile(store_);
+        damaged[damaged.size() - 2] ^= 0x01;  // one checksum digit
+        ASSERT_TRUE(DiesByKill([&] {
+            DyingPrefs store(store_.string(), 0, s.step);
+            WriteFile(store_, damaged);
+            crashtest::ApplyWrite(store, 4);
+        })) << s.what;
+        eng::PrefsImage expected(*StoreAfter(2));  // the backup, and write 4 if it got through
+        if (s.repaired) crashtest::ChangeOfWrite(expected, 4);
+        EXPECT_EQ(Judge(backup_, 2), Verdict::After) << s.what;  // holds write 2, untouched
+        eng::FilePrefs next(store_.string());
+        EXPECT_EQ(next.values(), expected.values()) << s.what;
+        int copies = 0;
+        for (const std::string& name : Names(dir_))
+            if (name.rfind("prefs.txt.damaged-", 0) == 0 && ReadFile(dir_ / name) == damaged)
+                ++copies;
+        EXPECT_GE(copies, 1) << s.what;
+    }
 }
 
 TEST_F(KillTest, KilledWriterLeavesAWholeRecord) {
@@ -165,7 +321,7 @@ TEST_F(KillTest, KilledWriterLeavesAWholeRecord) {
     if (const char* r = std::getenv("TP_KILL_ROUNDS")) rounds = std::max(1, std::atoi(r));
     std::mt19937 rng(20261223);
     // Kills land from at once after the first announced write up to some tens of writes later.
-    std::uniform_int_distribution<int> delayUs(0, 3000);
+    std::uniform_int_distribution<int> delayUs(0, 6000);
     int before = 0, after = 0, deepest = 0;
     for (int round = 0; round < rounds; ++round) {
         ResetStore();
@@ -175,6 +331,9 @@ TEST_F(KillTest, KilledWriterLeavesAWholeRecord) {
         ASSERT_TRUE(v == Verdict::Before || v == Verdict::After)
             << "round " << round << ", killed during write " << started << ": the store holds "
             << Describe(v);
+        ASSERT_TRUE(BackupIsWhole(started))
+            << "round " << round << ", killed during write " << started
+            << ": the backup is no whole earlier generation";
         (v == Verdict::Before ? before : after) += 1;
         deepest = std::max(deepest, started);
     }

@@ -1,55 +1,47 @@
-// The sequence of record writes that the kill test's writer performs, and the store it leaves
-// after any number of them. Write n sets one key (the n-th of the list, round robin) to a value
-// derived from n, so the whole store after write n follows from n alone.
+// The sequence of record writes that the kill tests perform, and the store it leaves after any
+// number of them. Write n is one finished game of mode n % 2, as the game stores it: one change
+// that counts the game on the device and in its mode and keeps the better best time; every
+// fifth write also flips the sound setting. The store after write n follows from n alone, and a
+// write that was torn, lost or applied twice shows as a store that no run of whole writes left.
 #pragma once
 
-#include <array>
-#include <map>
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/core/MemoryPrefs.h"
 
 namespace crashtest {
 
-struct RecordKey {
-    const char* name;
-    bool isFloat;
-};
-
-// The keys of the records and settings, as the game stores them.
-inline constexpr std::array<RecordKey, 6> kRecordKeys{{{"RecordAllCount", false},
-                                                       {"RecordCount0_0", false},
-                                                       {"RecordCount0_1", false},
-                                                       {"RecordTime0_0", true},
-                                                       {"RecordTime0_1", true},
-                                                       {"SelSound", false}}};
-inline constexpr int kKeyCount = static_cast<int>(kRecordKeys.size());
-
-// Value that write n gives to its key; write -1 - k stands for key k's value before any write.
-inline eng::MemoryPrefs::Value ValueOfWrite(int n, bool isFloat) {
-    if (isFloat) return static_cast<float>(n) + 0.5f;
-    return n;
+// The store the writer starts from.
+inline eng::PrefsMap StartStore() {
+    return {{"RecordAllCount", 100},     {"RecordCount0_0", 40},      {"RecordCount0_1", 60},
+            {"RecordTime0_0", 5000.25f}, {"RecordTime0_1", 6000.25f}, {"SelSound", 0}};
 }
 
-// The store after writes 0..n (n = -1: the store the writer starts from).
-inline std::map<std::string, eng::MemoryPrefs::Value> StoreAfter(int n) {
-    std::map<std::string, eng::MemoryPrefs::Value> out;
-    for (int k = 0; k < kKeyCount; ++k) {
-        // The latest write j <= n with j % kKeyCount == k, if any.
-        int j = n < k ? -1 - k : n - ((n - k) % kKeyCount);
-        out[kRecordKeys[k].name] = ValueOfWrite(j, kRecordKeys[k].isFloat);
-    }
-    return out;
+inline void ChangeOfWrite(eng::PrefsValues& p, int n) {
+    const std::string mode = std::to_string(n % 2);
+    // Two games in three better than all before them, the third slower.
+    const float time = n % 3 == 2 ? 9000.5f : 4900.5f - static_cast<float>(n);
+    p.setInt("RecordAllCount", p.getInt("RecordAllCount") + 1);
+    p.setInt("RecordCount0_" + mode, p.getInt("RecordCount0_" + mode) + 1);
+    const std::string best = "RecordTime0_" + mode;
+    p.setFloat(best, std::min(p.getFloat(best), time));
+    if (n % 5 == 4) p.setInt("SelSound", 1 - p.getInt("SelSound"));
 }
 
-// Performs write n on a store.
+// The store after writes 0..n: n = -1 is the start, and before it (n < -1) there is none.
+inline std::optional<eng::PrefsMap> StoreAfter(int n) {
+    if (n < -1) return std::nullopt;
+    eng::PrefsImage store(StartStore());
+    for (int k = 0; k <= n; ++k)
+        ChangeOfWrite(store, k);
+    return store.values();
+}
+
+// Performs write n on a store, as one change.
 inline void ApplyWrite(eng::PrefsStore& store, int n) {
-    const RecordKey& key = kRecordKeys[n % kKeyCount];
-    auto v = ValueOfWrite(n, key.isFloat);
-    if (key.isFloat)
-        store.setFloat(key.name, std::get<float>(v));
-    else
-        store.setInt(key.name, std::get<int>(v));
+    store.update([n](eng::PrefsValues& p) { ChangeOfWrite(p, n); });
 }
 
 }  // namespace crashtest

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         if (::write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
             return 3;
         crashtest::ApplyWrite(store, static_cast<int>(n));
-        if (!store.lastWriteOk()) return 4;
+        if (!store.saved()) return 4;
     }
     return 0;
 }

@@ -1,17 +1,18 @@
-// The preferences file reader. Any bytes: no crash, and whatever it accepts is written back in a
-// form it reads again to the same store. Built stores: every store the writer writes reads back
-// whole, so no key or value can make the records unreadable.
+// The preferences file reader. Any bytes: no crash, whatever it accepts is written back in a form
+// it reads again to the same store, and no float read from it is NaN or infinite. Built stores:
+// every store the writer writes reads back whole, so no key or value can make the records
+// unreadable.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
 
-#include "platform/system/FilePrefs.h"
+#include "platform/system/PrefsText.h"
 
 namespace {
 
-using Store = std::map<std::string, eng::MemoryPrefs::Value>;
+using Store = eng::PrefsMap;
 
 // Floats compare by their bits, except that every NaN equals every other: the text form keeps a
 // NaN but not its payload bits.
@@ -31,11 +32,11 @@ bool SameStore(const Store& a, const Store& b) {
 }
 
 void ExpectRoundTrip(const Store& store) {
-    const std::string text = eng::FilePrefs::Encode(store);
+    const std::string text = eng::EncodePrefs(store);
     Store back;
-    if (!eng::FilePrefs::Decode(text, back)) __builtin_trap();
+    if (!eng::DecodePrefs(text, back)) __builtin_trap();
     if (!SameStore(store, back)) __builtin_trap();
-    if (eng::FilePrefs::Encode(back) != text) __builtin_trap();
+    if (eng::EncodePrefs(back) != text) __builtin_trap();
 }
 
 // A store built from the bytes: entries of [kind][4 value bytes][key length][key bytes].
@@ -67,7 +68,12 @@ Store BuildStore(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Store read;
-    if (eng::FilePrefs::Decode(text, read)) ExpectRoundTrip(read);
+    if (eng::DecodePrefs(text, read)) {
+        ExpectRoundTrip(read);
+        const eng::PrefsImage image(read);
+        for (const auto& entry : read)
+            if (!std::isfinite(image.getFloat(entry.first))) __builtin_trap();
+    }
     ExpectRoundTrip(BuildStore(data, size));
     return 0;
 }
