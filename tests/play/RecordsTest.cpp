@@ -1,4 +1,6 @@
 // Records at the end of a game and the sound setting, through the flow that writes them.
+#include <cmath>
+
 #include "tests/play/PlayTestScene.h"
 
 using playtest::PlayScene;
@@ -48,6 +50,10 @@ TEST(PlayRecords, EndOfGame) {
         {"device count at the top stays", {19999, 3, 30.0f}, 19999, 4, true},
         {"negative device count restarts at 1", {-4, 3, 30.0f}, 1, 4, false},
         {"huge device count does not overflow", {2147483647, 3, 30.0f}, 19999, 4, true},
+        // Numbers that no game can have taken are no best at all.
+        {"a stored NaN is no best", {5, 5, NAN}, 6, 6, true},
+        {"a stored infinity is no best", {5, 5, INFINITY}, 6, 6, true},
+        {"a stored 1e30 is no best", {5, 5, 1e30f}, 6, 6, true},
     };
     for (auto& c : cases) {
         auto s = FinishedGame(c.before);
@@ -71,7 +77,8 @@ TEST(PlayRecords, BestLabelAfterTheGame) {
     struct Case {
         float best;
         bool shown;
-    } cases[] = {{-1, false}, {0, false}, {4.9f, false}, {5.0f, true}, {65.0f, true}};
+    } cases[] = {{-1, false},  {0, false},        {4.9f, false},      {5.0f, true},  {65.0f, true},
+                 {NAN, false}, {INFINITY, false}, {-INFINITY, false}, {1e30f, false}};
     for (auto& c : cases) {
         PlayScene s;
         if (c.best != -1) s.engine().prefs().setFloat("RecordTime0_0", c.best);
@@ -85,6 +92,32 @@ TEST(PlayRecords, BestLabelAfterTheGame) {
     s->app().step();
     EXPECT_EQ(s->label("MenuPanel/Canvas/TextBest"),
               PlayScript::FormatClock(s->play().currentRunTime()));
+}
+
+// Another copy of the game on the same store finishes games while this one is played: its games
+// stay counted, and the better of the two best times is kept.
+TEST(PlayRecords, GamesFinishedMeanwhileElsewhereAreKept) {
+    struct Case {
+        float otherBest;
+        bool thisGameIsBest;
+    } cases[] = {{11.0f, false}, {60.0f, true}};
+    for (auto& c : cases) {
+        SceneOptions o;
+        o.clearAfter = 2.0f;
+        PlayScene s(o);
+        eng::PrefsStore& p = s.engine().prefs();
+        Put(p, {5, 5, 90.0f});
+        s.app().step(2);  // the records are read on the first frame
+        Put(p, {7, 7, c.otherBest});
+        ASSERT_TRUE(s.app().runUntil([&] { return s.play().gameOverType() >= 2000; }, 5000));
+        const float run = s.play().currentRunTime();
+        EXPECT_EQ(p.getInt("RecordAllCount"), 8) << c.otherBest;
+        EXPECT_EQ(p.getInt("RecordCount0_0"), 8) << c.otherBest;
+        const float best = c.thisGameIsBest ? run : c.otherBest;
+        EXPECT_FLOAT_EQ(p.getFloat("RecordTime0_0"), best) << c.otherBest;
+        s.app().step();
+        EXPECT_EQ(s.label("MenuPanel/Canvas/TextBest"), PlayScript::FormatClock(best));
+    }
 }
 
 TEST(PlaySetting, SoundIsStoredOnlyWhenChanged) {
