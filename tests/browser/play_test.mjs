@@ -1,6 +1,7 @@
 // Plays the web build in Debian's Chromium with phone emulation, by touch: the menu, an easy
-// game of three boards cleared tap by tap, the records after a reload, the pause while the
-// page is hidden, and a start without network from the service worker's copy.
+// game of three boards cleared tap by tap, the records after a reload, a second tab that keeps
+// the first one's records, storage that cannot be read or is damaged, the pause while the page
+// is hidden, and a start without network from the service worker's copy.
 //
 // node play_test.mjs --site DIR --out DIR [--chromium PATH] [--modules DIR]
 // Writes menu.png, play.png and final.png into --out, and figures.json with the measurements.
@@ -52,7 +53,17 @@ async function until(page, fn, arg, what, timeout = 30000) {
 const state = (page) => page.evaluate(() => Module.twinpathState());
 const labels = (page) => page.evaluate(() => Module.twinpathLabels());
 const buttons = (page) => page.evaluate(() => Module.twinpathButtons());
-const storedPrefs = (page) => page.evaluate(() => localStorage.getItem('twinpath.prefs') || '');
+const storedPrefs = (page, key = 'twinpath.prefs') =>
+  page.evaluate((k) => localStorage.getItem(k) || '', key);
+// Every stored key of the game with its text.
+const storedKeys = (page) => page.evaluate(() => {
+  const out = {};
+  for (let i = 0; i < localStorage.length; ++i) {
+    const k = localStorage.key(i);
+    if (k.startsWith('twinpath.prefs')) out[k] = localStorage.getItem(k);
+  }
+  return out;
+});
 
 // Tiles on the board ("MJ:idx:x:y"; a removed one is renamed "D..."), with their cells decoded;
 // only those a tap would reach when `pickableOnly`.
@@ -249,6 +260,19 @@ async function measureFps(page) {
   return page.evaluate(() => Module.twinpathFps());
 }
 
+// From the menu: a game started, the sound switched once its start-up lock is over, Home.
+async function switchSoundAndLeave(page) {
+  await tapButton(page, 'OnButtonPlay', 0);
+  await until(page, () => Module.twinpathState().scene === 'MainGame', null, 'the play scene');
+  await closeInterstitial(page);
+  await sleep(3500);  // the hint and sound buttons wait out their start-up lock
+  await tapButton(page, 'OnButtonSound');  // whichever of on and off is shown
+  await sleep(300);
+  await tapButton(page, 'OnButtonHome');
+  await until(page, () => Module.twinpathState().scene === 'Menu', null, 'the menu after Home');
+  await sleep(300);  // the write waits for the lock between tabs
+}
+
 function prefsValue(text, key) {
   const m = new RegExp(`(^|\\n)[^\\n]*\\b${key}\\b[^\\n]*`).exec(text);
   return m ? m[0].trim() : null;
@@ -293,6 +317,18 @@ async function main() {
     await openPage(page, url + '?log');
     await sleep(300);  // the menu's first frame
     check(logs.some((l) => l === 'Lang = English'), 'the browser language reached the menu');
+
+    // A second tab of the game, open before the first one finishes its game. It has no Web Locks
+    // API, so its writes take the path of browsers without it.
+    const other = await context.newPage();
+    const otherLogs = [];
+    other.on('console', (m) => otherLogs.push(m.text()));
+    other.on('pageerror', (e) => check(false, 'second tab: page error: ' + e.message));
+    await other.addInitScript(() => {
+      Object.defineProperty(Navigator.prototype, 'locks', {configurable: true, get: () => undefined});
+    });
+    await openPage(other, url);
+    await page.bringToFront();
 
     // Escape in the menu would quit the app; a page stays on the menu instead.
     await page.keyboard.press('Escape');
@@ -347,22 +383,30 @@ async function main() {
     const kept = await storedPrefs(page);
     check(prefsValue(kept, 'RecordAllCount') === prefsValue(prefs, 'RecordAllCount') && kept.length > 0,
       'the record survives a reload');
-    check(logs.filter((l) => l.startsWith('Prefs store damaged')).length === 0, 'the stored prefs read back whole');
+    check(logs.filter((l) => / is damaged/.test(l)).length === 0, 'the stored prefs read back whole');
+
+    // The second tab read the store before the game was finished. A setting changed there is
+    // written over the records as they are now, not over what that tab read.
+    await other.bringToFront();
+    await switchSoundAndLeave(other);
+    await page.bringToFront();
+    const merged = await storedPrefs(page);
+    check(prefsValue(merged, 'RecordAllCount') === prefsValue(prefs, 'RecordAllCount') &&
+      prefsValue(merged, 'RecordCount0_0') === prefsValue(prefs, 'RecordCount0_0'),
+      `a setting changed in another tab keeps the finished game (${prefsValue(merged, 'RecordAllCount')})`);
+    check(prefsValue(merged, 'SelSound') === 'i 1 SelSound', `the other tab's setting is stored (${prefsValue(merged, 'SelSound')})`);
+    check(!otherLogs.some((l) => /could not write/.test(l)), 'the tab without Web Locks writes at once');
+    check(prefsValue(await storedPrefs(page, 'twinpath.prefs.backup'), 'RecordAllCount') === prefsValue(prefs, 'RecordAllCount'),
+      'the generation before the setting was changed is kept as the backup');
+    await other.close();
 
     // Storage that refuses writes: one log line, and the game goes on.
     await page.evaluate(() => {
       Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
     });
-    await tapButton(page, 'OnButtonPlay', 0);
-    await until(page, () => Module.twinpathState().scene === 'MainGame', null, 'the play scene again');
-    await closeInterstitial(page);
-    await sleep(3500);  // the hint and sound buttons wait out their start-up lock
-    await tapButton(page, 'OnButtonSound', false);
-    await sleep(300);
-    await tapButton(page, 'OnButtonHome');
-    await until(page, () => Module.twinpathState().scene === 'Menu', null, 'the menu after Home');
-    const refusals = logs.filter((l) => l === 'Prefs not saved: browser storage is full or refused');
-    check(refusals.length === 1, `a refused write is one log line (${refusals.length})`);
+    await switchSoundAndLeave(page);
+    const refusals = logs.filter((l) => /^Preferences: could not write twinpath\.prefs(\.backup)? \(QuotaExceededError/.test(l));
+    check(refusals.length === 1, `a refused write is one log line with its reason (${refusals.join(' | ')})`);
 
     // Offline: the service worker's copy starts the game without a network.
     await context.setOffline(true);
@@ -372,10 +416,36 @@ async function main() {
     check(prefsValue(await storedPrefs(page), 'RecordAllCount') === prefsValue(prefs, 'RecordAllCount'),
       'the refused write left the stored records as they were');
 
-    // A damaged store reads as empty: the game starts, with one log line.
+    // Storage that throws on reading at start-up: the game plays, says why once at the start and
+    // once for the write it cannot make, and the stored records stay as they are.
+    const before = await storedKeys(page);
+    const blocked = await context.newPage();
+    const blockedLogs = [];
+    blocked.on('console', (m) => blockedLogs.push(m.text()));
+    await blocked.addInitScript(() => {
+      Storage.prototype.getItem = () => { throw new DOMException('reading is blocked', 'SecurityError'); };
+    });
+    await openPage(blocked, url);
+    await switchSoundAndLeave(blocked);
+    check(blockedLogs.some((l) => l.startsWith('Preferences: cannot read twinpath.prefs (SecurityError: reading is blocked)')),
+      `storage that cannot be read is logged with the browser's reason (${blockedLogs.filter((l) => l.startsWith('Pref')).join(' | ')})`);
+    check(blockedLogs.filter((l) => l.startsWith('Preferences: could not write twinpath.prefs (it cannot be read')).length === 1,
+      'the write it cannot make is one log line');
+    await blocked.close();
+    check(JSON.stringify(await storedKeys(page)) === JSON.stringify(before), 'storage that could not be read was not written over');
+
+    // A damaged store is kept aside and the last good one loaded, with one log line.
+    const good = await storedPrefs(page, 'twinpath.prefs.backup');
     await page.evaluate(() => localStorage.setItem('twinpath.prefs', 'not a store'));
     await openPage(page, url + '?log');
-    check(logs.includes('Prefs store damaged, starting empty'), 'a damaged store is logged and read as empty');
+    const damagedLine = logs.filter((l) => / is damaged/.test(l));
+    check(damagedLine.length === 1 && /^Preferences: twinpath\.prefs is damaged; kept it as twinpath\.prefs\.damaged-\d{8}T\d{6}Z and loaded the last good copy twinpath\.prefs\.backup$/.test(damagedLine[0]),
+      `a damaged store is logged once (${damagedLine.join(' | ')})`);
+    const afterDamage = await storedKeys(page);
+    const keptAside = Object.keys(afterDamage).filter((k) => k.startsWith('twinpath.prefs.damaged-'));
+    check(keptAside.length === 1 && afterDamage[keptAside[0]] === 'not a store', 'the damaged text is kept aside');
+    check(afterDamage['twinpath.prefs'] === good && prefsValue(good, 'RecordAllCount') !== null,
+      'the last good copy is the store again');
     await context.close();
   } finally {
     await browser.close();
