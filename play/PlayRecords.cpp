@@ -14,7 +14,8 @@ std::string TimeKey(int rei) {
     return "RecordTime" + std::to_string(PlayScript::GameType) + "_" + std::to_string(rei);
 }
 
-// The longest time the clock can show: its milliseconds must fit a 64-bit count.
+// The longest time the clock can show, with room to spare: its milliseconds must fit a 64-bit
+// count.
 constexpr float kLongestTime = static_cast<float>(LLONG_MAX / 1000 / 2);
 
 // The mode's count as the records read it: 2000 or more reads as 1999.

@@ -17,7 +17,8 @@ namespace eng {
 
 class FilePrefs : public DurablePrefs {
   public:
-    // Loads the store at `path` (its folder is made on the first write).
+    // Loads the store at `path` (its folder is made on the first write). `log` is called until
+    // the store is gone, its destructor included (a change not written yet gets one more try).
     explicit FilePrefs(std::string path, LogFn log = {});
     ~FilePrefs() override;
 
