@@ -23,7 +23,11 @@ test: build
 	@tools/ensure-deps.sh screens web fuzz
 	@# Tests whose tools were only just installed are registered (and built) by configuring again.
 	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null && cmake --build $(BUILD) -j$(JOBS)
+	@# Every header, library and test program the build used comes from a package listed in
+	@# tools/ensure-deps.sh (or one they depend on); again at the end for the builds tests make.
+	@/usr/bin/python3 tools/deps/check_deps.py $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 900
+	@/usr/bin/python3 tools/deps/check_deps.py $(BUILD)
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

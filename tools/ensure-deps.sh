@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs, when they are missing.
 # Usage: tools/ensure-deps.sh GROUP...   (groups: core desktop screens web fuzz)
+#        tools/ensure-deps.sh --list      (every package of every group, one a line)
 set -euo pipefail
 
 declare -A groups=(
@@ -10,6 +11,12 @@ declare -A groups=(
   [web]="emscripten nodejs chromium node-acorn"
   [fuzz]="clang libclang-rt-14-dev"
 )
+
+if [ "${1:-}" = --list ]; then
+  for g in "${!groups[@]}"; do printf '%s\n' ${groups[$g]}; done | sort -u
+  echo npm  # installed by the web group where nodejs brings none
+  exit 0
+fi
 
 missing=()
 for g in "$@"; do
