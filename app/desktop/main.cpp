@@ -51,7 +51,7 @@ GameServices DesktopServices(eng::Engine& engine, const std::string& assets) {
     s.prefs = std::make_unique<eng::FilePrefs>(eng::FilePrefs::DefaultPath(), warn);
     s.audio = std::make_unique<eng::OpenAlAudio>(assets, warn);
     s.ads = std::make_unique<eng::SimulatedAdClient>(engine);
-    s.adSettings = eng::LoadAdSettings();
+    s.adSettings = eng::LoadAdSettings(warn);
     return s;
 }
 

@@ -1,14 +1,19 @@
 // twinpath-sim: its command line, its figures, and the promise that a seed names its games.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "board/MakeCube.h"
 #include "play/PlayScript.h"
+#include "state/GameState.h"
+#include "tests/support/GameFixture.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimReport.h"
 #include "tools/sim/SimSession.h"
@@ -151,30 +156,70 @@ TEST(SimSession, ADeadEndIsCountedAndLeftByHome) {
     EXPECT_EQ(s.engine().sceneName(), "Menu");
 }
 
-// The program itself: JSON lines in game order, the same ones with one job or several.
-std::string RunSim(const std::string& args, int& status) {
+// The program itself, run by the shell with `env` before it: its exit status, standard output
+// and standard error.
+struct SimRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(FILE* f) {
     std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(
-        popen((std::string(TP_SIM_TOOL) + " " + args + " 2>/dev/null").c_str(), "r"), pclose);
     char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p.get())) > 0;)
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;)
         out.append(buf, n);
-    status = pclose(p.release());
     return out;
 }
 
+SimRun RunSim(const std::string& args, const std::string& env = "") {
+    char errPath[] = "/tmp/tp_sim_err_XXXXXX";
+    const int fd = mkstemp(errPath);
+    EXPECT_GE(fd, 0);
+    close(fd);
+    SimRun r;
+    FILE* p = popen((env + " " + TP_SIM_TOOL + " " + args + " 2>" + errPath).c_str(), "r");
+    r.out = ReadAll(p);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::unique_ptr<FILE, int (*)(FILE*)> err(fopen(errPath, "r"), fclose);
+    r.err = ReadAll(err.get());
+    unlink(errPath);
+    return r;
+}
+
 TEST(SimTool, JsonLinesDoNotDependOnTheJobs) {
-    int s1 = -1, s2 = -1, bad = -1;
-    const std::string one = RunSim("--games 6 --mode both --seed 5 --fps 30 --jobs 1 --json", s1);
-    const std::string many = RunSim("--games 6 --mode both --seed 5 --fps 30 --jobs 4 --json", s2);
-    EXPECT_EQ(s1, 0);
-    EXPECT_EQ(s2, 0);
-    EXPECT_EQ(one, many);
-    EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 6);
-    EXPECT_EQ(one.rfind("{\"game\":0,", 0), 0u);
-    EXPECT_NE(one.find("\"mode\":\"hard\""), std::string::npos);
-    RunSim("--games many", bad);
-    EXPECT_NE(bad, 0);
+    const SimRun one = RunSim("--games 6 --mode both --seed 5 --fps 30 --jobs 1 --json");
+    const SimRun many = RunSim("--games 6 --mode both --seed 5 --fps 30 --jobs 4 --json");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(many.status, 0);
+    EXPECT_EQ(one.out, many.out);
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 6);
+    EXPECT_EQ(one.out.rfind("{\"game\":0,", 0), 0u);
+    EXPECT_NE(one.out.find("\"mode\":\"hard\""), std::string::npos);
+    EXPECT_NE(RunSim("--games many").status, 0);
+}
+
+// The ad settings are read once for the whole run, not once per game: a refused file is
+// reported once, and the games play on with the defaults.
+TEST(SimTool, ReadsTheAdSettingsOnce) {
+    const SimRun r =
+        RunSim("--games 3 --jobs 2 --fps 30 --no-progress", "TWINPATH_AD_CONFIG=/dev/zero");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "twinpath-sim: ad settings /dev/zero: not a regular file; the file is ignored\n");
+    EXPECT_NE(r.out.find("games finished        3 of 3"), std::string::npos) << r.out;
+}
+
+TEST(SimSession, PlaysWithTheAdSettingsItIsGiven) {
+    gametest::TempDir dir;
+    const std::string conf = dir.file("ads.conf");
+    std::ofstream(conf) << "AD_BANNER_ID = from-the-file\n";
+    setenv("TWINPATH_AD_CONFIG", conf.c_str(), 1);
+    sim::SessionOptions o;
+    o.adSettings.bannerId = "given";
+    sim::Session s(o);
+    unsetenv("TWINPATH_AD_CONFIG");
+    EXPECT_EQ(SharedState(s.engine()).StartScript.AD_BANNER_ID, "given");
 }
 
 }  // namespace

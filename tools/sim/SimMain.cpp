@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
                     std::max(1, o.games)));
 
     // Read once: every game of the run plays with the same settings.
-    const eng::AdSettings adSettings = eng::LoadAdSettings();
+    const eng::AdSettings adSettings = eng::LoadAdSettings(
+        [](const std::string& l) { std::fprintf(stderr, "twinpath-sim: %s\n", l.c_str()); });
     std::vector<sim::GameRecord> games(static_cast<size_t>(o.games));
     Output out(o, games);
     std::atomic<int> next{0};
