@@ -60,7 +60,12 @@ class Engine {
     // ---- Frame loop ----
     void frame(float dt);
     float deltaTime() const { return dt_; }
-    float time() const { return time_; }  // game time: the sum of frame times
+    // Game time: the sum of frame times, in seconds. A double, so that differences of it stay
+    // exact to well under a frame however long the app has been running.
+    double time() const { return time_; }
+    // Starts the clock at `seconds` instead of 0, before the first frame: the game as it runs on
+    // a device that has been up that long.
+    void startClockAt(double seconds) { time_ = seconds; }
     int frameCount() const { return frameCount_; }
     // Randomises the order of the frame steps of behaviours (0: the order of attachment).
     void setUpdateShuffleSeed(uint64_t seed) { shuffleSeed_ = seed; }
@@ -197,7 +202,8 @@ class Engine {
     std::string pendingScene_;
     bool quitRequested_ = false;
     bool quitStepsRun_ = false;
-    float dt_ = 0, time_ = 0;
+    float dt_ = 0;
+    double time_ = 0;
     int frameCount_ = 0;
     uint64_t shuffleSeed_ = 0;
     Random shuffleRandom_;

@@ -203,7 +203,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool inScene_;
     bool destroyMarked_ = false;
     bool keep_ = false;
-    float destroyAt_ = -1;  // game time of a delayed destroy, -1 for none
+    double destroyAt_ = -1;  // game time of a delayed destroy, -1 for none
 };
 
 // Where a Behaviour's engine comes from.

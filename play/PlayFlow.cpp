@@ -217,7 +217,7 @@ void PlayScript::OnGUI() {
     CheckKeyboard();
     if (Shared().PlayScript.FinalFlag == 0 && StartRunFlag) Checkray();
     if (GameOverType < 900) {
-        float elapsed = engine().time() - StartRunTime;
+        float elapsed = static_cast<float>(engine().time() - StartRunTime);
         if (elapsed < 6000)
             CurrentRunTime = elapsed;
         else

@@ -117,7 +117,7 @@ class PlayScript : public GameScript<PlayScript> {
     float StepCount = 0;
     int GameOverType = 0;
     bool StartRunFlag = false;
-    float StartRunTime = 0;
+    double StartRunTime = 0;  // game time, which a float cannot hold to the frame after days
     float CurrentRunTime = 0;
     std::string FinalTimeFormatted;
     float KeyBusyTime = 0.5f;

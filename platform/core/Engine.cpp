@@ -132,7 +132,7 @@ void Engine::markTree(GameObject* obj) {
 void Engine::destroy(GameObject* obj, float delay) {
     if (!obj || !obj->inScene_ || obj->destroyMarked_) return;
     if (delay > 0) {
-        float due = time_ + delay;
+        double due = time_ + delay;
         if (obj->destroyAt_ < 0 || due < obj->destroyAt_) obj->destroyAt_ = due;
         if (std::find(delayedDestroy_.begin(), delayedDestroy_.end(), obj) == delayedDestroy_.end())
             delayedDestroy_.push_back(obj);
@@ -336,7 +336,7 @@ void Engine::endOfFrame() {
         if (auto* p = o->getComponent<ParticleEffect>()) p->age += dt_;
     std::vector<GameObject*> due;
     for (auto* o : delayedDestroy_)
-        if (o->destroyAt_ >= 0 && o->destroyAt_ <= time_ + 1e-6f) due.push_back(o);
+        if (o->destroyAt_ >= 0 && o->destroyAt_ <= time_ + 1e-6) due.push_back(o);
     for (auto* o : due) {
         o->destroyAt_ = -1;
         markTree(o);

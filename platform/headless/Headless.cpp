@@ -14,6 +14,7 @@ HeadlessApp::HeadlessApp(const HeadlessConfig& c) : log_(engine_.log()), frameTi
     engine_.system().language = c.language;
     engine_.system().date = c.date;
     engine_.setUpdateShuffleSeed(c.shuffleSeed);
+    engine_.startClockAt(c.startTime);
     log_.capture = c.captureLog;
 }
 

@@ -19,6 +19,7 @@ struct HeadlessConfig {
     Date date{2026, 12, 23};
     uint64_t shuffleSeed = 0;  // nonzero: shuffle the order of the behaviours' frame steps
     bool captureLog = true;
+    double startTime = 0;  // game time before the first frame: a device up this long
 };
 
 class HeadlessApp {

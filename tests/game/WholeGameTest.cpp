@@ -107,6 +107,42 @@ TEST(WholeGame, TourMovesAndClockTakeTheirTimes) {
     }
 }
 
+// The same seed plays the same game on an app that has been running for a month or a year: every
+// frame shows the same clock and holds the same objects (timed removals and delayed destroys
+// fall due in the same frames), and the game ends in the same frame with the same time.
+TEST(WholeGame, LongUptimeChangesNoFrame) {
+    struct Run {
+        std::vector<std::pair<size_t, std::string>> frames;  // objects and clock text
+        float clock = 0;
+    };
+    auto play = [](double startTime) {
+        GameOptions o;
+        o.startTime = startTime;
+        Game g(o);
+        Run r;
+        EXPECT_TRUE(g.startGame(0));
+        EXPECT_TRUE(g.playUntil(
+            [&] {
+                r.frames.push_back(
+                    {g.engine().objectCount(), g.label("MenuPanel/Canvas/TextTime")});
+                return g.play() && g.play()->gameOverType() == 2900;
+            },
+            60 * 60 * 20));
+        r.clock = g.play() ? g.play()->currentRunTime() : -1;
+        return r;
+    };
+    const Run fresh = play(0);
+    ASSERT_GT(fresh.clock, 10);
+    for (double days : {31.0, 365.0}) {
+        SCOPED_TRACE(days);
+        const Run later = play(days * 86400);
+        ASSERT_EQ(later.frames.size(), fresh.frames.size());
+        for (size_t f = 0; f < fresh.frames.size(); ++f)
+            ASSERT_EQ(later.frames[f], fresh.frames[f]) << "frame " << f;
+        EXPECT_NEAR(later.clock, fresh.clock, 1e-4);
+    }
+}
+
 TEST(WholeGame, HomeDuringPlayWritesNoRecord) {
     Game g;
     ASSERT_TRUE(g.startGame(0));

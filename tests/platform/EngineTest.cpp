@@ -141,6 +141,28 @@ TEST(Objects, DelayedDestroyWaitsForGameTime) {
     EXPECT_FALSE(o);
 }
 
+// Game time is kept so that a delayed destroy falls due in the same frame whether the app has
+// just started or has been running for days, months or a year.
+TEST(Objects, DelayedDestroyIsExactToTheFrameAtAnyUptime) {
+    const double day = 86400;
+    for (double start : {0.0, 1.7 * day, 3.5 * day, 6.5 * day, 30 * day, 365 * day}) {
+        SCOPED_TRACE(start);
+        HeadlessConfig cfg;
+        cfg.startTime = start;
+        HeadlessApp app(cfg);  // 60 frames a second, a frame time not exact in binary
+        ObjRef o = app.engine().createObject("effect");
+        app.engine().destroy(o.get(), 0.5f);
+        app.step(29);
+        EXPECT_TRUE(o);
+        app.step(1);
+        EXPECT_FALSE(o);
+        // Six seconds of frames read as six seconds of game time.
+        const double before = app.engine().time();
+        app.step(360);
+        EXPECT_NEAR(app.engine().time() - before, 360 * static_cast<double>(app.frameTime()), 1e-6);
+    }
+}
+
 TEST(Objects, CloneCopiesChildrenAndComponents) {
     HeadlessApp app;
     Engine& e = app.engine();

@@ -8,7 +8,7 @@ using playtest::SceneOptions;
 namespace {
 
 // Game time at which `name` first appears in the board's messages, or -1.
-float TimeOf(const playtest::FakeBoard& b, const std::string& name, int arg) {
+double TimeOf(const playtest::FakeBoard& b, const std::string& name, int arg) {
     for (auto& m : b.messages)
         if (m.name == name && m.arg == arg) return m.time;
     return -1;
@@ -128,6 +128,47 @@ TEST(PlayFlow, ClockPastSixThousandSecondsStandsStillBetweenBoards) {
         EXPECT_NEAR(s.play().currentRunTime() - resumed, 2.0f, 2 * dt);
         EXPECT_EQ(s.label("MenuPanel/Canvas/TextTime"),
                   PlayScript::FormatClock(s.play().currentRunTime()));
+    }
+}
+
+// A phone's browser tab or a desktop window may stay open for days. The clock ticks over in the
+// same frames, and the game leaves the same best time, as in a game played right after start-up.
+TEST(PlayFlow, ClockIsExactToTheFrameAfterLongUptimes) {
+    struct Run {
+        std::vector<std::string> clockText;  // the clock label after every frame
+        float clock = 0, best = 0;
+    };
+    auto play = [](double startTime) {
+        SceneOptions o;
+        o.frameTime = 1.0f / 60.0f;  // not exact in binary, like a real frame clock
+        o.clearAfter = 2.0f;
+        o.startTime = startTime;
+        PlayScene s(o);
+        s.engine().prefs().setInt("RecordAllCount", 5);
+        s.engine().prefs().setFloat("RecordTime0_0", 500);  // a best time this game beats
+        Run r;
+        EXPECT_TRUE(s.app().runUntil(
+            [&] {
+                r.clockText.push_back(s.label("MenuPanel/Canvas/TextTime"));
+                return s.play().gameOverType() == 2900;
+            },
+            60 * 120));
+        r.clock = s.play().currentRunTime();
+        r.best = s.engine().prefs().getFloat("RecordTime0_0");
+        return r;
+    };
+    const Run fresh = play(0);
+    ASSERT_GT(fresh.clock, 10);
+    EXPECT_FLOAT_EQ(fresh.best, fresh.clock);
+    const double day = 86400;
+    for (double start : {1.7 * day, 3.5 * day, 6.5 * day, 30 * day, 365 * day}) {
+        SCOPED_TRACE(start / day);
+        const Run later = play(start);
+        ASSERT_EQ(later.clockText.size(), fresh.clockText.size());
+        for (size_t f = 0; f < fresh.clockText.size(); ++f)
+            ASSERT_EQ(later.clockText[f], fresh.clockText[f]) << "frame " << f;
+        EXPECT_NEAR(later.clock, fresh.clock, 1e-4);
+        EXPECT_NEAR(later.best, fresh.best, 1e-4);
     }
 }
 

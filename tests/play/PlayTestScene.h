@@ -24,7 +24,7 @@ struct FakeBoard : GameScript<FakeBoard> {
     struct Msg {
         std::string name;
         int arg;
-        float time;
+        double time;
     };
     std::vector<Msg> messages;
     float clearAfter = -1;  // seconds after "StartNewLevel" until the board is cleared; -1 never
@@ -73,6 +73,7 @@ struct SceneOptions {
     float frameTime = 1.0f / 32.0f;  // exact in binary: timings add up without drift
     int width = 1080, height = 1920;
     float clearAfter = -1;
+    double startTime = 0;  // game time before the first frame
 };
 
 class PlayScene {
@@ -82,6 +83,7 @@ class PlayScene {
         cfg.frameTime = o.frameTime;
         cfg.width = o.width;
         cfg.height = o.height;
+        cfg.startTime = o.startTime;
         app_ = std::make_unique<eng::HeadlessApp>(cfg);
         eng::Engine& e = app_->engine();
         shared().MenuScript.SelLevel = o.mode;

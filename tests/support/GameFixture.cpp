@@ -33,6 +33,7 @@ Game::Game(const GameOptions& o) {
     cfg.height = o.height;
     cfg.language = o.language;
     cfg.shuffleSeed = o.shuffleSeed;
+    cfg.startTime = o.startTime;
     app_ = std::make_unique<eng::HeadlessApp>(cfg);
     eng::Engine& e = app_->engine();
     e.log().sink = [this, &e](eng::LogLevel, const std::string& l) {
@@ -80,7 +81,7 @@ bool Game::startGame(int mode) {
     return runUntilScene("MainGame", 5);
 }
 
-float Game::timeOf(const std::string& line, size_t from) const {
+double Game::timeOf(const std::string& line, size_t from) const {
     for (size_t i = from; i < timeline.size(); ++i)
         if (timeline[i].line == line) return timeline[i].time;
     return -1;

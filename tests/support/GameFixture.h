@@ -25,6 +25,7 @@ struct GameOptions {
     std::string prefsFile;  // empty: a store in memory
     eng::SimulatedAdConfig ads{};
     uint64_t shuffleSeed = 0;  // nonzero: behaviours' frame steps in a shuffled order
+    double startTime = 0;      // game time before the first frame: a device up this long
 };
 
 // A fresh, empty temporary folder, removed when the object goes.
@@ -73,11 +74,11 @@ class Game {
     std::string label(const std::string& path) const;
     // Game time of the first log line equal to `line` from position `from` of the timeline on,
     // or -1.
-    float timeOf(const std::string& line, size_t from = 0) const;
+    double timeOf(const std::string& line, size_t from = 0) const;
 
     // Every log line with the game time it was written at.
     struct Entry {
-        float time;
+        double time;
         std::string line;
     };
     std::vector<Entry> timeline;
