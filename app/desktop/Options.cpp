@@ -1,102 +1,208 @@
 #include "app/desktop/Options.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <string_view>
 
 namespace app {
 
-const char* Usage() {
-    return "usage: twinpath [--width W] [--height H] [--scene NAME] [--frames N] [--fixed-dt [S]]\n"
-           "                [--fast] [--screenshot FILE] [--shot MOMENT=FILE]... "
-           "[--exit-after-shots]\n"
-           "                [--play easy|hard] [--demo] [--autoplay] [--test-hook] [--measure]\n"
-           "                [--assets DIR] [--seed N] [--quiet] [--log]\n"
-           "moments: menu play selected line hint final, or fN for frame N\n";
+namespace {
+
+// Walks argv and takes the values of options, setting `error` when one is missing or bad.
+class Cursor {
+  public:
+    Cursor(int argc, char** argv) : argc_(argc), argv_(argv) {}
+    bool done() const { return i_ >= argc_; }
+    std::string take() { return argv_[i_++]; }
+    // Whether the next word is a value rather than the next option.
+    bool valueFollows() const {
+        return i_ < argc_ && std::string_view(argv_[i_]).substr(0, 2) != "--";
+    }
+    bool value(const std::string& option, std::string& out) {
+        if (i_ >= argc_) return fail(option + " needs a value");
+        out = take();
+        return true;
+    }
+    bool fail(const std::string& message) {
+        error = message;
+        return false;
+    }
+    // A whole number from lo to hi, written plainly (no fraction, exponent or plus sign).
+    template <class T>
+    bool wholeNumber(const std::string& option, T lo, T hi, T& out) {
+        std::string v;
+        if (!value(option, v)) return false;
+        T n{};
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (ec != std::errc{} || end != v.data() + v.size() || n < lo || n > hi)
+            return fail(option + " takes a whole number from " + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ", not \"" + v + "\"");
+        out = n;
+        return true;
+    }
+    std::string error;
+
+  private:
+    int argc_;
+    char** argv_;
+    int i_ = 1;
+};
+
+constexpr int kMinWindow = 64, kMaxWindow = 100000;
+constexpr float kDefaultFixedDt = 1.0f / 60.0f, kMaxFixedDt = 0.1f;
+
+// --fixed-dt with no value (or an option next) keeps 1/60 s; a value must be a frame time.
+bool FixedDt(Cursor& c, Options& o) {
+    o.fixedDt = kDefaultFixedDt;
+    if (!c.valueFollows()) return true;
+    const std::string v = c.take();
+    double s = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+    if (ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(s) || s <= 0 ||
+        s > kMaxFixedDt)
+        return c.fail("--fixed-dt takes seconds per frame, above 0 and at most 0.1, not \"" + v +
+                      "\"");
+    o.fixedDt = static_cast<float>(s);
+    return true;
+}
+
+bool Play(Cursor& c, Options& o) {
+    std::string v;
+    if (!c.value("--play", v)) return false;
+    if (v != "easy" && v != "hard") return c.fail("--play takes easy or hard, not \"" + v + "\"");
+    o.mode = v == "easy" ? 0 : 1;
+    return true;
+}
+
+bool Shot(Cursor& c, Options& o) {
+    std::string v;
+    if (!c.value("--shot", v)) return false;
+    const size_t eq = v.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
+        return c.fail("--shot takes MOMENT=FILE, not \"" + v + "\"");
+    o.shots[v.substr(0, eq)] = v.substr(eq + 1);
+    return true;
+}
+
+using ValueFn = bool (*)(Cursor&, Options&);
+
+struct OptionSpec {
+    const char* name;
+    const char* argument;  // as the usage shows it; empty for a switch
+    const char* help;
+    ValueFn apply = nullptr;        // an option with a value
+    bool Options::*flag = nullptr;  // or a switch, which sets this field
+    bool flagValue = true;
+};
+
+bool Seed(Cursor& c, Options& o) {
+    unsigned long long n = 0;
+    if (!c.wholeNumber("--seed", 0ull, ULLONG_MAX, n)) return false;
+    o.seed = n;
+    return true;
+}
+
+// Every option, in the order the usage lists them.
+const OptionSpec kOptions[] = {
+    {"--width", "W", "window width in pixels, 64 to 100000 (default 540)",
+     [](Cursor& c, Options& o) {
+         return c.wholeNumber("--width", kMinWindow, kMaxWindow, o.width);
+     }},
+    {"--height", "H", "window height in pixels, 64 to 100000 (default 960)",
+     [](Cursor& c, Options& o) {
+         return c.wholeNumber("--height", kMinWindow, kMaxWindow, o.height);
+     }},
+    {"--scene", "NAME", "first scene: Start (default), Menu, MainGame or Bonus",
+     [](Cursor& c, Options& o) { return c.value("--scene", o.scene); }},
+    {"--frames", "N", "stop after N frames (default: run until the window is closed)",
+     [](Cursor& c, Options& o) { return c.wholeNumber("--frames", 1, INT_MAX, o.frames); }},
+    {"--fixed-dt", "[S]", "every frame is S seconds of game time, at most 0.1 (default 1/60)",
+     FixedDt},
+    {.name = "--fast",
+     .argument = "",
+     .help = "do not wait between frames; draw only when due",
+     .flag = &Options::fast},
+    {"--screenshot", "FILE", "write the last frame to a PNG file",
+     [](Cursor& c, Options& o) { return c.value("--screenshot", o.screenshot); }},
+    {"--shot", "MOMENT=FILE", "write a PNG at MOMENT: menu play selected line hint final, or fN",
+     Shot},
+    {.name = "--exit-after-shots",
+     .argument = "",
+     .help = "stop once every --shot is written",
+     .flag = &Options::exitAfterShots},
+    {"--play", "easy|hard", "start a game of this mode from the menu", Play},
+    {.name = "--demo",
+     .argument = "",
+     .help = "in the game, tap a removable pair and ask for a hint",
+     .flag = &Options::demo},
+    {.name = "--autoplay",
+     .argument = "",
+     .help = "in the game, play every board to the end",
+     .flag = &Options::autoplay},
+    {.name = "--test-hook",
+     .argument = "",
+     .help = "print the scene, tile positions and counts on standard output",
+     .flag = &Options::testHook},
+    {.name = "--measure",
+     .argument = "",
+     .help = "print CPU time per frame, draw calls and peak memory of a hard game",
+     .flag = &Options::measure},
+    {"--assets", "DIR", "the asset folder (default: $TWINPATH_ASSETS, else the build's)",
+     [](Cursor& c, Options& o) { return c.value("--assets", o.assets); }},
+    {"--seed", "N", "seed of the random generator, a whole number (default: the time)", Seed},
+    {.name = "--quiet",
+     .argument = "",
+     .help = "nothing of the log on standard error, not even warnings",
+     .flag = &Options::logToStderr,
+     .flagValue = false},
+    {.name = "--log",
+     .argument = "",
+     .help = "the diagnostic lines of the log on standard error too",
+     .flag = &Options::logDiagnostics},
+    {.name = "--help", .argument = "", .help = "print this help and exit", .flag = &Options::help},
+};
+
+const OptionSpec* Find(const std::string& name) {
+    const std::string wanted = name == "-h" ? "--help" : name;
+    for (const OptionSpec& s : kOptions)
+        if (wanted == s.name) return &s;
+    return nullptr;
+}
+
+bool Apply(const OptionSpec& spec, Cursor& c, Options& o) {
+    if (spec.apply) return spec.apply(c, o);
+    o.*spec.flag = spec.flagValue;
+    return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+    std::string out =
+        "usage: twinpath [OPTION]...\n"
+        "The game in a window. Options:\n";
+    for (const OptionSpec& s : kOptions) {
+        std::string head = std::string("  ") + s.name + (*s.argument ? " " : "") + s.argument;
+        out += head + std::string(head.size() < 26 ? 26 - head.size() : 1, ' ') + s.help + "\n";
+    }
+    return out;
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
-    auto number = [&](int& i, double& out) {
-        if (i + 1 >= argc) return false;
-        char* end = nullptr;
-        out = std::strtod(argv[i + 1], &end);
-        if (end == argv[i + 1] || *end) return false;
-        ++i;
-        return true;
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        double v = 0;
-        auto need = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        if (a == "--width" || a == "--height" || a == "--frames") {
-            if (!number(i, v) || v < 0 || v > 100000) {
-                error = a + " needs a number";
-                return std::nullopt;
-            }
-            (a == "--width"    ? o.width
-             : a == "--height" ? o.height
-                               : o.frames) = static_cast<int>(v);
-        } else if (a == "--fixed-dt") {
-            o.fixedDt = 1.0f / 60.0f;
-            if (i + 1 < argc && argv[i + 1][0] != '-' && number(i, v) && v > 0 && v <= 0.1)
-                o.fixedDt = static_cast<float>(v);
-        } else if (a == "--seed") {
-            if (!number(i, v) || v < 0) {
-                error = "--seed needs a number";
-                return std::nullopt;
-            }
-            o.seed = static_cast<unsigned long long>(v);
-        } else if (a == "--scene" || a == "--screenshot" || a == "--assets" || a == "--play" ||
-                   a == "--shot") {
-            auto val = need();
-            if (!val) {
-                error = a + " needs a value";
-                return std::nullopt;
-            }
-            if (a == "--scene") o.scene = *val;
-            if (a == "--screenshot") o.screenshot = *val;
-            if (a == "--assets") o.assets = *val;
-            if (a == "--play") {
-                if (*val != "easy" && *val != "hard") {
-                    error = "--play takes easy or hard";
-                    return std::nullopt;
-                }
-                o.mode = *val == "easy" ? 0 : 1;
-            }
-            if (a == "--shot") {
-                auto eq = val->find('=');
-                if (eq == std::string::npos || eq == 0 || eq + 1 == val->size()) {
-                    error = "--shot takes MOMENT=FILE";
-                    return std::nullopt;
-                }
-                o.shots[val->substr(0, eq)] = val->substr(eq + 1);
-            }
-        } else if (a == "--fast") {
-            o.fast = true;
-        } else if (a == "--exit-after-shots") {
-            o.exitAfterShots = true;
-        } else if (a == "--demo") {
-            o.demo = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--test-hook") {
-            o.testHook = true;
-        } else if (a == "--measure") {
-            o.measure = true;
-        } else if (a == "--quiet") {
-            o.logToStderr = false;
-        } else if (a == "--log") {
-            o.logDiagnostics = true;
-        } else {
+    Cursor c(argc, argv);
+    while (!c.done()) {
+        const std::string a = c.take();
+        const OptionSpec* spec = Find(a);
+        if (!spec) {
             error = "unknown option " + a;
             return std::nullopt;
         }
-    }
-    if (o.width < 64 || o.height < 64) {
-        error = "the window must be at least 64 x 64";
-        return std::nullopt;
+        if (!Apply(*spec, c, o)) {
+            error = c.error;
+            return std::nullopt;
+        }
     }
     if (o.measure && o.mode < 0) o.mode = 1;
     return o;

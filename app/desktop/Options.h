@@ -25,10 +25,13 @@ struct Options {
     std::optional<unsigned long long> seed;
     bool logToStderr = true;      // warnings and errors on standard error
     bool logDiagnostics = false;  // diagnostic lines too
+    bool help = false;            // print the usage and stop
 };
 
-// Parses argv; on a bad option returns nothing and sets `error`.
+// Parses argv; on a bad option returns nothing and sets `error` to a line naming the option and
+// what it takes.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
-const char* Usage();
+// Every option with what it does.
+std::string Usage();
 
 }  // namespace app

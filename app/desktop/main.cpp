@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/common/ProgramClock.h"
+#include "app/desktop/AssetCheck.h"
 #include "app/desktop/DesktopLoop.h"
 #include "app/desktop/Options.h"
 #include "platform/Engine.h"
@@ -61,11 +62,16 @@ int main(int argc, char** argv) {
     std::string error;
     auto parsed = app::ParseOptions(argc, argv, error);
     if (!parsed) {
-        std::fprintf(stderr, "%s\n%s", error.c_str(), app::Usage());
+        std::fprintf(stderr, "twinpath: %s\n(twinpath --help lists the options)\n", error.c_str());
         return 2;
+    }
+    if (parsed->help) {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
     }
     const app::Options& opt = *parsed;
     const std::string assets = AssetDir(opt);
+    if (!app::CheckAssetFolder(assets)) return 1;
 
     eng::Engine engine;
     ShowLog(engine, opt);

@@ -126,7 +126,7 @@ Region TextureStore::byFile(const eng::Sprite& s) {
 }
 
 void TextureStore::bakeFont() {
-    std::string path = assetDir_ + "/fonts/ui.ttf";
+    std::string path = assetDir_ + "/" + kUiFontFile;
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());

@@ -21,6 +21,8 @@ namespace gl {
 class TextureStore : public RegionSource {
   public:
     using LogFn = std::function<void(const std::string&)>;
+    // The font of every label, in the asset folder.
+    static constexpr const char* kUiFontFile = "fonts/ui.ttf";
     TextureStore(std::string assetDir, LogFn log);
     ~TextureStore() override;
     TextureStore(const TextureStore&) = delete;

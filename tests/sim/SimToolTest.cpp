@@ -1,19 +1,19 @@
 // twinpath-sim: its command line, its figures, and the promise that a seed names its games.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "board/MakeCube.h"
 #include "play/PlayScript.h"
 #include "state/GameState.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/Program.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimReport.h"
 #include "tools/sim/SimSession.h"
@@ -156,58 +156,111 @@ TEST(SimSession, ADeadEndIsCountedAndLeftByHome) {
     EXPECT_EQ(s.engine().sceneName(), "Menu");
 }
 
-// The program itself, run by the shell with `env` before it: its exit status, standard output
-// and standard error.
-struct SimRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(FILE* f) {
-    std::string out;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;)
-        out.append(buf, n);
-    return out;
+// The program itself, as a user runs it.
+gametest::ProgramRun RunSim(const std::string& args, const std::vector<std::string>& env = {},
+                            int interruptAfterLines = 0) {
+    std::vector<std::string> argv{TP_SIM_TOOL};
+    std::istringstream words(args);
+    for (std::string w; words >> w;)
+        argv.push_back(w);
+    return gametest::RunProgram(argv, env, interruptAfterLines);
 }
 
-SimRun RunSim(const std::string& args, const std::string& env = "") {
-    char errPath[] = "/tmp/tp_sim_err_XXXXXX";
-    const int fd = mkstemp(errPath);
-    EXPECT_GE(fd, 0);
-    close(fd);
-    SimRun r;
-    FILE* p = popen((env + " " + TP_SIM_TOOL + " " + args + " 2>" + errPath).c_str(), "r");
-    r.out = ReadAll(p);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::unique_ptr<FILE, int (*)(FILE*)> err(fopen(errPath, "r"), fclose);
-    r.err = ReadAll(err.get());
-    unlink(errPath);
-    return r;
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
 }
 
 TEST(SimTool, JsonLinesDoNotDependOnTheJobs) {
-    const SimRun one = RunSim("--games 6 --mode both --seed 5 --fps 30 --jobs 1 --json");
-    const SimRun many = RunSim("--games 6 --mode both --seed 5 --fps 30 --jobs 4 --json");
+    const auto one = RunSim("--games 6 --mode both --seed 5 --fps 30 --jobs 1 --json");
+    const auto many = RunSim("--games 6 --mode both --seed 5 --fps 30 --jobs 4 --json");
     EXPECT_EQ(one.status, 0);
     EXPECT_EQ(many.status, 0);
     EXPECT_EQ(one.out, many.out);
     EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 6);
     EXPECT_EQ(one.out.rfind("{\"game\":0,", 0), 0u);
     EXPECT_NE(one.out.find("\"mode\":\"hard\""), std::string::npos);
-    EXPECT_NE(RunSim("--games many").status, 0);
 }
 
-// The ad settings are read once for the whole run, not once per game: a refused file is
-// reported once, and the games play on with the defaults.
-TEST(SimTool, ReadsTheAdSettingsOnce) {
-    const SimRun r =
-        RunSim("--games 3 --jobs 2 --fps 30 --no-progress", "TWINPATH_AD_CONFIG=/dev/zero");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err,
-              "twinpath-sim: ad settings /dev/zero: not a regular file; the file is ignored\n");
-    EXPECT_NE(r.out.find("games finished        3 of 3"), std::string::npos) << r.out;
+// Every input the program refuses or corrects, with the first line it writes on standard error
+// and its exit status. The ad settings are read once for the whole run, not once per game, so
+// a refused file is reported once.
+TEST(SimTool, RefusesBadInputClearly) {
+    const std::string cpus = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    const struct {
+        std::string args;
+        std::vector<std::string> env;
+        int status;
+        std::string firstError;
+    } cases[] = {
+        {"--games -1",
+         {},
+         2,
+         "twinpath-sim: --games takes a whole number from 0 to 2147483647, not \"-1\""},
+        {"--games many",
+         {},
+         2,
+         "twinpath-sim: --games takes a whole number from 0 to 2147483647, not \"many\""},
+        {"--games 1e9",
+         {},
+         2,
+         "twinpath-sim: --games takes a whole number from 0 to 2147483647, not \"1e9\""},
+        {"--games 3000000000",
+         {},
+         2,
+         "twinpath-sim: --games takes a whole number from 0 to 2147483647, not \"3000000000\""},
+        {"--jobs 0",
+         {},
+         2,
+         "twinpath-sim: --jobs takes a whole number from 1 to 2147483647, not \"0\""},
+        {"--seed nan",
+         {},
+         2,
+         "twinpath-sim: --seed takes a whole number from 0 to 18446744073709551615, not \"nan\""},
+        {"--seed 1e30",
+         {},
+         2,
+         "twinpath-sim: --seed takes a whole number from 0 to 18446744073709551615, not "
+         "\"1e30\""},
+        {"--fps nan", {}, 2, "twinpath-sim: --fps takes a number from 1 to 1000, not \"nan\""},
+        {"--mode medium", {}, 2, "twinpath-sim: --mode is easy, hard or both, not \"medium\""},
+        {"--games", {}, 2, "twinpath-sim: --games needs a value"},
+        {"--frobnicate", {}, 2, "twinpath-sim: unknown option \"--frobnicate\""},
+        {"--games 2 --fps 30 --jobs 100000",
+         {},
+         0,
+         "twinpath-sim: --jobs 100000 is more than the " + cpus + " processors here; " + cpus +
+             " games play at once"},
+        {"--games 3 --jobs 2 --fps 30",
+         {"TWINPATH_AD_CONFIG=/dev/zero"},
+         0,
+         "twinpath-sim: ad settings /dev/zero: not a regular file; the file is ignored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto r = RunSim("--no-progress " + c.args, c.env);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(FirstLine(r.err), c.firstError);
+        if (c.status == 0) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.out.find("games finished"), std::string::npos) << r.out;
+        }
+    }
+    const auto help = RunSim("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(FirstLine(help.out).rfind("usage: twinpath-sim", 0), 0u) << help.out;
+}
+
+// A run far too long to finish streams its results from the first game on (nothing is kept for
+// the whole run), and Ctrl-C ends it with the summary of the games finished so far.
+TEST(SimTool, AnInterruptedRunSumsUpTheGamesFinished) {
+    const auto r = RunSim("--games 1000000000 --jobs 2 --fps 30 --json --no-progress", {}, 5);
+    EXPECT_EQ(r.status, 130) << r.err;
+    const long lines = std::count(r.out.begin(), r.out.end(), '\n');
+    EXPECT_GE(lines, 5);
+    const std::string n = std::to_string(lines);
+    EXPECT_EQ(FirstLine(r.err), "twinpath-sim: interrupted after " + n + " of 1000000000 games");
+    EXPECT_NE(r.err.find("games finished        " + n + " of " + n + "\n"), std::string::npos)
+        << r.err;
 }
 
 TEST(SimSession, PlaysWithTheAdSettingsItIsGiven) {

@@ -1,6 +1,8 @@
 #include "tools/sim/SimOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace sim {
 
@@ -24,12 +26,16 @@ std::string SimUsage() {
            "  --games    number of games (default 100)\n"
            "  --seed     seed of the run (default 1); the same seed plays the same games\n"
            "  --fps      frames per second of game time (default 60)\n"
-           "  --jobs     games played at once, each on its own engine (default: processors)\n"
+           "  --jobs     games played at once, each on its own engine (default and most: one per\n"
+           "             processor)\n"
            "  --records  finished games the device has stored before (default 1; 0 is a new\n"
            "             device, whose easy games use the introductory maps)\n"
            "  --json     one JSON line per game on standard output, the summary on stderr\n"
            "  --check    check the board's rules after every frame and count what breaks\n"
-           "  --no-progress  no progress bar, even on a terminal\n";
+           "  --no-progress  no progress bar, even on a terminal\n"
+           "  --help     this text\n"
+           "Results are printed as games finish; Ctrl-C stops the run and prints the summary of\n"
+           "the games finished so far.\n";
 }
 
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
@@ -65,23 +71,26 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         } else if (a == "--games" || a == "--jobs" || a == "--records") {
             int n = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, n) || n < 0 || (a == "--jobs" && n == 0)) {
-                error = a + " needs a whole number" + (a == "--jobs" ? " above 0" : "") +
-                        ", not \"" + v + "\"";
+            const int least = a == "--jobs" ? 1 : 0;
+            if (!ParseNumber(v, n) || n < least) {
+                error = a + " takes a whole number from " + std::to_string(least) + " to " +
+                        std::to_string(std::numeric_limits<int>::max()) + ", not \"" + v + "\"";
                 return std::nullopt;
             }
             (a == "--games" ? o.games : a == "--jobs" ? o.jobs : o.records) = n;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.seed)) {
-                error = "--seed needs a whole number, not \"" + v + "\"";
+                error = "--seed takes a whole number from 0 to " +
+                        std::to_string(std::numeric_limits<uint64_t>::max()) + ", not \"" + v +
+                        "\"";
                 return std::nullopt;
             }
         } else if (a == "--fps") {
             if (!value(v)) return std::nullopt;
             float f = 0;
             if (!ParseNumber(v, f) || !(f >= 1 && f <= 1000)) {
-                error = "--fps needs a number from 1 to 1000, not \"" + v + "\"";
+                error = "--fps takes a number from 1 to 1000, not \"" + v + "\"";
                 return std::nullopt;
             }
             o.fps = f;
@@ -91,6 +100,18 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         }
     }
     return o;
+}
+
+int JobsToRun(const SimOptions& o, int processors, std::string& note) {
+    processors = std::max(1, processors);
+    int jobs = o.jobs > 0 ? o.jobs : processors;
+    if (jobs > processors) {
+        note = "--jobs " + std::to_string(jobs) + " is more than the " +
+               std::to_string(processors) + " processors here; " + std::to_string(processors) +
+               " games play at once";
+        jobs = processors;
+    }
+    return std::max(1, std::min(jobs, o.games));
 }
 
 int ModeOfGame(const SimOptions& o, int i) {

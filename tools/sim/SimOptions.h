@@ -24,6 +24,9 @@ struct SimOptions {
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error);
 std::string SimUsage();
 
+// Games played at once: --jobs (default: one per processor), at most one per processor (a larger
+// --jobs is lowered, with a word in `note`) and at most one per game.
+int JobsToRun(const SimOptions& o, int processors, std::string& note);
 // Mode of game `i` (0 easy, 1 hard).
 int ModeOfGame(const SimOptions& o, int i);
 // Seed of game `i`: every game has its own, so a game is the same whatever the number of jobs.

@@ -33,34 +33,59 @@ std::string Fixed(double v, int digits) {
 
 }  // namespace
 
+namespace {
+
+// The 1-based nearest rank of percentile p (0..100) among n > 0 values.
+size_t NearestRank(float p, size_t n) {
+    size_t rank = static_cast<size_t>(std::ceil(p / 100.0f * static_cast<float>(n)));
+    return std::clamp<size_t>(rank, 1, n);
+}
+
+}  // namespace
+
 float Percentile(const std::vector<float>& sorted, float p) {
     if (sorted.empty()) return 0;
-    size_t rank = static_cast<size_t>(std::ceil(p / 100.0f * static_cast<float>(sorted.size())));
-    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+    return sorted[NearestRank(p, sorted.size()) - 1];
+}
+
+void Tally::add(const GameRecord& g) {
+    const GameStats& st = g.stats;
+    ++s_.games;
+    s_.boards += st.boards;
+    s_.autoRedeals += st.autoRedeals;
+    s_.deadEnds += st.deadEnds;
+    s_.frames += st.frames;
+    s_.violations += static_cast<int>(st.violations.size());
+    if (!st.failure.empty()) ++s_.failures;
+    if (st.finished) {
+        ++s_.finished;
+        ++clockTenths_[std::lround(st.clock * 10)];
+    }
+}
+
+Summary Tally::summary() const {
+    // The nearest-rank percentile of the times rounded to tenths is the rounded percentile of
+    // the times (rounding keeps their order), which is all the summary prints of them.
+    Summary s = s_;
+    auto percentile = [&](float p) {
+        if (s.finished == 0) return 0.0f;
+        const size_t rank = NearestRank(p, static_cast<size_t>(s.finished));
+        size_t seen = 0;
+        for (const auto& [tenths, n] : clockTenths_)
+            if ((seen += static_cast<size_t>(n)) >= rank) return static_cast<float>(tenths) / 10.0f;
+        return 0.0f;
+    };
+    s.median = percentile(50);
+    s.p10 = percentile(10);
+    s.p90 = percentile(90);
+    return s;
 }
 
 Summary Summarise(const std::vector<GameRecord>& games) {
-    Summary s;
-    std::vector<float> clocks;
-    for (const GameRecord& g : games) {
-        const GameStats& st = g.stats;
-        ++s.games;
-        s.boards += st.boards;
-        s.autoRedeals += st.autoRedeals;
-        s.deadEnds += st.deadEnds;
-        s.frames += st.frames;
-        s.violations += static_cast<int>(st.violations.size());
-        if (!st.failure.empty()) ++s.failures;
-        if (st.finished) {
-            ++s.finished;
-            clocks.push_back(st.clock);
-        }
-    }
-    std::sort(clocks.begin(), clocks.end());
-    s.median = Percentile(clocks, 50);
-    s.p10 = Percentile(clocks, 10);
-    s.p90 = Percentile(clocks, 90);
-    return s;
+    Tally t;
+    for (const GameRecord& g : games)
+        t.add(g);
+    return t.summary();
 }
 
 std::string Clock(float seconds) {

@@ -1,0 +1,131 @@
+// twinpath refuses every bad option and a missing or incomplete asset folder with a line that
+// names what is wrong, and a non-zero exit, before it opens a window; --help lists the options.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/GameFixture.h"
+#include "tests/support/Program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+// No display: a run that gets past every check stops where the window would open.
+const std::vector<std::string> kNoDisplay = {"DISPLAY=", "WAYLAND_DISPLAY="};
+
+gametest::ProgramRun RunTwinpath(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    args.insert(args.begin(), TP_APP);
+    env.insert(env.end(), kNoDisplay.begin(), kNoDisplay.end());
+    return gametest::RunProgram(args, env);
+}
+
+}  // namespace
+
+TEST(CommandLine, BadOptionsAreRefusedByName) {
+    const std::string seed = "--seed takes a whole number from 0 to 18446744073709551615";
+    const std::string dt = "--fixed-dt takes seconds per frame, above 0 and at most 0.1";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;  // after "twinpath: "
+    } cases[] = {
+        {{"--frames", "nan"}, "--frames takes a whole number from 1 to 2147483647, not \"nan\""},
+        {{"--frames", "0.5"}, "--frames takes a whole number from 1 to 2147483647, not \"0.5\""},
+        {{"--frames", "0"}, "--frames takes a whole number from 1 to 2147483647, not \"0\""},
+        {{"--frames", "1e3"}, "--frames takes a whole number from 1 to 2147483647, not \"1e3\""},
+        {{"--seed", "nan"}, seed + ", not \"nan\""},
+        {{"--seed", "1e30"}, seed + ", not \"1e30\""},
+        {{"--seed", "-1"}, seed + ", not \"-1\""},
+        {{"--seed", "18446744073709551616"}, seed + ", not \"18446744073709551616\""},
+        {{"--fixed-dt", "0"}, dt + ", not \"0\""},
+        {{"--fixed-dt", "nan"}, dt + ", not \"nan\""},
+        {{"--fixed-dt", "5"}, dt + ", not \"5\""},
+        {{"--fixed-dt", "-1"}, dt + ", not \"-1\""},
+        {{"--fixed-dt", "inf"}, dt + ", not \"inf\""},
+        {{"--width", "10"}, "--width takes a whole number from 64 to 100000, not \"10\""},
+        {{"--height", "960.5"}, "--height takes a whole number from 64 to 100000, not \"960.5\""},
+        {{"--play", "medium"}, "--play takes easy or hard, not \"medium\""},
+        {{"--shot", "final"}, "--shot takes MOMENT=FILE, not \"final\""},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const auto r = RunTwinpath(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(FirstLine(r.err), "twinpath: " + c.message);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CommandLine, HelpListsWhatEachOptionDoes) {
+    for (const char* help : {"--help", "-h"}) {
+        const auto r = RunTwinpath({help});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(FirstLine(r.out), "usage: twinpath [OPTION]...");
+        int options = 0;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("  --", 0) != 0) continue;
+            ++options;
+            // The option and its argument, then at least two spaces and what it does.
+            const size_t gap = line.find("  ", 2);
+            ASSERT_NE(gap, std::string::npos) << line;
+            EXPECT_GT(line.find_first_not_of(' ', gap), gap + 1) << line;
+        }
+        EXPECT_GE(options, 18);
+        EXPECT_NE(r.out.find("--fixed-dt [S]"), std::string::npos);
+    }
+}
+
+TEST(CommandLine, AMissingOrIncompleteAssetFolderStopsTheStart) {
+    gametest::TempDir dir;
+    // The build's folder without one picture, and without the font.
+    const std::string noFruit = dir.file("no-fruit"), noFont = dir.file("no-font");
+    for (const std::string& copy : {noFruit, noFont})
+        fs::copy(TP_ASSET_DIR, copy, fs::copy_options::recursive);
+    fs::remove(fs::path(noFruit) / "Sprite/Fruit/fruit_07.png");
+    fs::remove(fs::path(noFont) / "fonts/ui.ttf");
+    const std::string nowhere = dir.file("nowhere");
+    const struct {
+        std::vector<std::string> args, env;
+        int status;
+        std::string message;  // after "twinpath: "
+    } cases[] = {
+        {{"--assets", nowhere},
+         {},
+         1,
+         "no asset folder at " + nowhere + " (give one with --assets DIR or TWINPATH_ASSETS)"},
+        {{},
+         {"TWINPATH_ASSETS=" + nowhere},
+         1,
+         "no asset folder at " + nowhere + " (give one with --assets DIR or TWINPATH_ASSETS)"},
+        {{"--assets", noFruit},
+         {},
+         1,
+         "the asset folder " + noFruit + " is incomplete: it has no Sprite/Fruit/fruit_07.png"},
+        {{"--assets", noFont},
+         {},
+         1,
+         "the asset folder " + noFont + " is incomplete: it has no fonts/ui.ttf"},
+        // The whole folder passes, and the program goes on to open its window.
+        {{"--assets", TP_ASSET_DIR, "--quiet"},
+         {"TWINPATH_DATA_DIR=" + dir.file("data")},
+         1,
+         "cannot open a window (is there a display? try: xvfb-run -a twinpath)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto r = RunTwinpath(c.args, c.env);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(FirstLine(r.err), "twinpath: " + c.message);
+    }
+}
