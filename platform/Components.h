@@ -12,7 +12,7 @@ namespace eng {
 
 // A sprite drawn as a quad in the object's local x-y plane, facing its -z side, centred on the
 // object. `size` is the quad's size in local units; (0, 0) takes the sprite's own size.
-struct SpriteRenderer : DataComponent<SpriteRenderer> {
+struct SpriteRenderer final : DataComponent<SpriteRenderer> {
     const Sprite* sprite = nullptr;
     Color color{};
     std::string sortingLayer;
@@ -22,7 +22,7 @@ struct SpriteRenderer : DataComponent<SpriteRenderer> {
 
 // A solid shape with a coloured material, optionally textured: a unit box or a unit quad (x-y
 // plane, facing -z) scaled by the object.
-struct MeshRenderer : DataComponent<MeshRenderer> {
+struct MeshRenderer final : DataComponent<MeshRenderer> {
     enum class Shape { Box, Quad };
     Shape shape = Shape::Box;
     Color color{};  // the material colour
@@ -32,14 +32,14 @@ struct MeshRenderer : DataComponent<MeshRenderer> {
 };
 
 // An axis-aligned box in the object's local space; what the picking ray hits.
-struct BoxCollider : DataComponent<BoxCollider> {
+struct BoxCollider final : DataComponent<BoxCollider> {
     Vec3 center{};
     Vec3 size{1, 1, 1};
 };
 
 // A polyline of straight segments between consecutive points, in world space or in the object's
 // space, whose width and colour run from the start values to the end values.
-struct LineRenderer : DataComponent<LineRenderer> {
+struct LineRenderer final : DataComponent<LineRenderer> {
     float startWidth = 0.1f, endWidth = 0.1f;
     Color startColor{}, endColor{};
     bool useWorldSpace = true;
@@ -48,7 +48,7 @@ struct LineRenderer : DataComponent<LineRenderer> {
 };
 
 // A burst of particles that lives `startLifetime` seconds after it is created.
-struct ParticleEffect : DataComponent<ParticleEffect> {
+struct ParticleEffect final : DataComponent<ParticleEffect> {
     float startLifetime = 1.0f;
     std::string sortingLayer;
     int sortingOrder = 0;
@@ -62,7 +62,7 @@ struct ParticleEffect : DataComponent<ParticleEffect> {
 };
 
 // Perspective camera looking along the object's +z. fieldOfView is vertical, in degrees.
-struct Camera : DataComponent<Camera> {
+struct Camera final : DataComponent<Camera> {
     float fieldOfView = 60.0f;
     float nearClip = 0.1f;
     float farClip = 200.0f;
@@ -82,7 +82,7 @@ struct RaycastHit {
 };
 
 // A clip player on an object. One-shot playback does not stop what is already playing.
-struct AudioSource : DataComponent<AudioSource> {
+struct AudioSource final : DataComponent<AudioSource> {
     float volume = 1.0f;
     void PlayOneShot(const AudioClip* clip, float volumeScale = 1.0f);
 };
@@ -101,18 +101,18 @@ inline constexpr float kUiReferenceHeight = 1920.0f;
 // A rectangle anchored inside its parent's rectangle (or the screen when the parent has none):
 // anchors are fractions of the parent (0,0 top-left), offsets are reference pixels added to the
 // anchored corners.
-struct UiRect : DataComponent<UiRect> {
+struct UiRect final : DataComponent<UiRect> {
     Vec2 anchorMin{0, 0}, anchorMax{1, 1};
     Vec2 offsetMin{0, 0}, offsetMax{0, 0};
 };
 
-struct UiImage : DataComponent<UiImage> {
+struct UiImage final : DataComponent<UiImage> {
     const Sprite* sprite = nullptr;  // nullptr draws a plain rectangle of `color`
     Color color{};
     bool preserveAspect = false;
 };
 
-struct UiText : DataComponent<UiText> {
+struct UiText final : DataComponent<UiText> {
     enum class Align { Left, Center, Right };
     std::string text;
     float fontSize = 48;  // reference pixels
@@ -122,7 +122,7 @@ struct UiText : DataComponent<UiText> {
 
 // A button: a tap inside its rectangle sends the named operation with its argument to the
 // target object (its own object when no target is set).
-struct UiButton : DataComponent<UiButton> {
+struct UiButton final : DataComponent<UiButton> {
     ObjRef target;
     std::string operation;
     MsgArg argument;

@@ -97,8 +97,15 @@ class Engine {
             if (auto* t = dynamic_cast<T*>(e.behaviour); t && !e.dead) return t;
         return nullptr;
     }
-    // Every scene object in tree order (depth first, roots in order).
-    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    // Every scene object in tree order (depth first, roots in order). `fn` may add children to
+    // the object it is given; they are visited too.
+    template <class Fn>
+    void forEachObject(Fn&& fn) const {
+        for (size_t i = 0; i < roots_.size(); ++i)
+            walk(*roots_[i], fn);
+    }
+    // Whether `a` comes before `b` in tree order.
+    bool treeOrderBefore(const GameObject& a, const GameObject& b) const;
 
     // ---- Messages ----
     // Delivers a named message at once to every behaviour of `obj` that handles it; returns
@@ -168,6 +175,15 @@ class Engine {
 
   private:
     friend class GameObject;
+    template <class Fn>
+    static void walk(GameObject& o, Fn& fn) {
+        fn(o);
+        for (size_t i = 0; i < o.children_.size(); ++i)
+            walk(*o.children_[i], fn);
+    }
+    // The lists of objects whose components the engine visits, one bit each in
+    // GameObject::tracked_.
+    enum Tracked : unsigned { kCamera = 1, kParticles = 2, kCollider = 4, kButton = 8 };
     struct BehaviourEntry {
         Behaviour* behaviour;
         GameObject* object;
@@ -177,9 +193,10 @@ class Engine {
     bool runnable(const BehaviourEntry& e) const;
     void registerObject(const std::shared_ptr<GameObject>& obj);
     void onComponentAttached(GameObject& obj, Component& c);
-    // Remembers objects whose components the engine visits every frame (cameras, particles),
-    // so a frame does not walk the whole tree for them.
+    // Remembers objects whose components the engine visits every frame or on every tap
+    // (cameras, particles, colliders, buttons), so that neither walks the whole tree for them.
     void track(GameObject& obj, Component& c);
+    void untrack(GameObject& obj);
     void awakeTree(GameObject& obj);
     std::shared_ptr<GameObject> cloneTree(const GameObject& src, GameObject* parent);
     void markTree(GameObject* obj);
@@ -195,6 +212,9 @@ class Engine {
     std::vector<BehaviourEntry> behaviours_;
     std::vector<GameObject*> cameras_;    // objects with a Camera, in order of creation
     std::vector<GameObject*> particles_;  // objects with a ParticleEffect
+    std::vector<GameObject*> colliders_;  // objects with a BoxCollider
+    std::vector<GameObject*> buttons_;    // objects with a UiButton
+    std::vector<size_t> updateOrder_;     // kept between frames: a steady frame allocates nothing
     std::vector<GameObject*> pendingDestroy_;
     std::vector<GameObject*> delayedDestroy_;
     std::map<std::string, SceneBuilder> scenes_;

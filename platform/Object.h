@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <variant>
 #include <vector>
@@ -123,13 +124,25 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     // Local transform, relative to the parent.
     Vec3 localPosition() const { return localPos_; }
-    void setLocalPosition(Vec3 p) { localPos_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPos_ = p;
+        moved();
+    }
     Quat localRotation() const { return localRot_; }
-    void setLocalRotation(Quat q) { localRot_ = q.normalized(); }
+    void setLocalRotation(Quat q) {
+        localRot_ = q.normalized();
+        moved();
+    }
     Vec3 localEulerAngles() const { return localRot_.euler(); }
-    void setLocalEulerAngles(Vec3 e) { localRot_ = Quat::Euler(e); }
+    void setLocalEulerAngles(Vec3 e) {
+        localRot_ = Quat::Euler(e);
+        moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
 
     // World transform.
     Vec3 position() const;
@@ -140,8 +153,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     Vec3 eulerAngles() const { return rotation().euler(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::Euler(e)); }
     Vec3 lossyScale() const;
-    Mat4 localToWorld() const;
-    Mat4 worldToLocal() const { return localToWorld().inverse(); }
+    // Both are kept until this object or an ancestor moves, so a still scene costs no matrix
+    // products however often it is asked.
+    const Mat4& localToWorld() const;
+    const Mat4& worldToLocal() const;
 
     // Rotates about the object's own axes (composes in local space).
     void rotateSelf(Vec3 eulerDegrees);
@@ -157,10 +172,17 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
         attach(std::move(c));
         return ref;
     }
+    // The exact type is matched first (a comparison of type identities); a base class such as
+    // Behaviour falls back to a cast.
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : components_) {
+            Component& component = *c;
+            if (typeid(component) == typeid(T)) return static_cast<T*>(&component);
+        }
+        if constexpr (!std::is_final_v<T>)
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -190,6 +212,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     friend class ObjRef;
     void attach(std::unique_ptr<Component> c);
     void detachFromParent();
+    // The local transform or the parent changed: this object's matrices and those of everything
+    // below it are made again when next asked for.
+    void moved();
 
     Engine* engine_;
     std::string name_;
@@ -204,6 +229,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool destroyMarked_ = false;
     bool keep_ = false;
     double destroyAt_ = -1;  // game time of a delayed destroy, -1 for none
+    unsigned tracked_ = 0;  // which of the engine's lists hold this object (Engine::Tracked)
+    mutable Mat4 world_, inverseWorld_;
+    mutable bool worldKnown_ = false, inverseKnown_ = false;
 };
 
 // Where a Behaviour's engine comes from.

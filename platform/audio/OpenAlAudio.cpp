@@ -55,13 +55,15 @@ unsigned OpenAlAudio::bufferFor(const AudioClip& clip) {
     if (it != buffers_.end()) return it->second;
     unsigned buffer = 0;
     const std::string path = assetDir_ + "/" + clip.file;
-    if (auto wav = LoadWav(path); wav && !wav->samples.empty()) {
-        alGenBuffers(1, &buffer);
-        alBufferData(buffer, FormatOf(*wav), wav->samples.data(),
-                     static_cast<ALsizei>(wav->samples.size()), wav->sampleRate);
-    } else if (log_) {
-        log_("Missing sound " + path);
+    auto wav = LoadWav(path);
+    if (!wav || wav->samples.empty()) {
+        // Tried again on the next play: the browser may still be fetching the file.
+        if (log_ && missingLogged_.insert(clip.file).second) log_("Missing sound " + path);
+        return 0;
     }
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, FormatOf(*wav), wav->samples.data(),
+                 static_cast<ALsizei>(wav->samples.size()), wav->sampleRate);
     buffers_[clip.file] = buffer;
     return buffer;
 }

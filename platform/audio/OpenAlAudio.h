@@ -1,5 +1,6 @@
 // Sound through OpenAL, for the desktop (OpenAL Soft) and the browser (emscripten's OpenAL over
-// Web Audio): clips load from the asset folder on first use and play one-shot on a small pool of
+// Web Audio): clips load from the asset folder on first use (a clip whose file is not there yet is
+// looked for again on its next play) and play one-shot on a small pool of
 // voices, so a new sound never cuts one still playing unless all are busy. With no audio device
 // the game runs silent: that is not an error.
 #pragma once
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,8 @@ class OpenAlAudio : public AudioDevice {
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     bool paused_ = false;
-    std::map<std::string, unsigned> buffers_;  // by file; 0: the clip could not be read
+    std::map<std::string, unsigned> buffers_;  // by file
+    std::set<std::string> missingLogged_;      // files that could not be read, told once
     std::vector<unsigned> voices_;
 };
 

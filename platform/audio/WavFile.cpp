@@ -1,8 +1,8 @@
 #include "platform/audio/WavFile.h"
 
-#include <cstdio>
+#include "platform/FileBytes.h"
+
 #include <cstring>
-#include <memory>
 
 namespace eng {
 namespace {
@@ -59,13 +59,9 @@ std::optional<WavData> ParseWav(const std::vector<uint8_t>& bytes) {
 }
 
 std::optional<WavData> LoadWav(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[16384];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0;)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    return ParseWav(bytes);
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return ParseWav(*bytes);
 }
 
 }  // namespace eng

@@ -58,11 +58,24 @@ std::shared_ptr<GameObject> Engine::createDetached(const std::string& name) {
 }
 
 void Engine::track(GameObject& obj, Component& c) {
-    auto add = [&](std::vector<GameObject*>& list) {
-        if (std::find(list.begin(), list.end(), &obj) == list.end()) list.push_back(&obj);
+    auto add = [&](std::vector<GameObject*>& list, Tracked bit) {
+        if (obj.tracked_ & bit) return;
+        obj.tracked_ |= bit;
+        list.push_back(&obj);
     };
-    if (dynamic_cast<Camera*>(&c)) add(cameras_);
-    if (dynamic_cast<ParticleEffect*>(&c)) add(particles_);
+    const std::type_info& type = typeid(c);
+    if (type == typeid(Camera)) add(cameras_, kCamera);
+    if (type == typeid(ParticleEffect)) add(particles_, kParticles);
+    if (type == typeid(BoxCollider)) add(colliders_, kCollider);
+    if (type == typeid(UiButton)) add(buttons_, kButton);
+}
+
+void Engine::untrack(GameObject& obj) {
+    if (obj.tracked_ & kCamera) std::erase(cameras_, &obj);
+    if (obj.tracked_ & kParticles) std::erase(particles_, &obj);
+    if (obj.tracked_ & kCollider) std::erase(colliders_, &obj);
+    if (obj.tracked_ & kButton) std::erase(buttons_, &obj);
+    obj.tracked_ = 0;
 }
 
 void Engine::onComponentAttached(GameObject& obj, Component& c) {
@@ -116,6 +129,7 @@ GameObject* Engine::instantiate(const GameObject& original, Vec3 pos, Quat rot) 
     auto obj = cloneTree(original, nullptr);
     obj->localPos_ = pos;
     obj->localRot_ = rot.normalized();
+    obj->moved();
     awakeTree(*obj);
     return obj.get();
 }
@@ -147,8 +161,7 @@ void Engine::deleteTree(GameObject* obj) {
         deleteTree(obj->children_.back());
     for (auto& e : behaviours_)
         if (e.object == obj) e.dead = true;
-    std::erase(cameras_, obj);
-    std::erase(particles_, obj);
+    untrack(*obj);
     obj->detachFromParent();
     obj->destroyMarked_ = true;
     delayedDestroy_.erase(std::remove(delayedDestroy_.begin(), delayedDestroy_.end(), obj),
@@ -199,14 +212,26 @@ GameObject* Engine::find(std::string_view path) const {
     return nullptr;
 }
 
-void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        fn(o);
-        for (size_t i = 0; i < o.children_.size(); ++i)
-            walk(*o.children_[i]);
+bool Engine::treeOrderBefore(const GameObject& a, const GameObject& b) const {
+    // The chains of ancestors, root first; the first place they part decides.
+    auto chain = [](const GameObject& o) {
+        std::vector<const GameObject*> up;
+        for (const GameObject* p = &o; p; p = p->parent_)
+            up.push_back(p);
+        std::reverse(up.begin(), up.end());
+        return up;
     };
-    for (size_t i = 0; i < roots_.size(); ++i)
-        walk(*roots_[i]);
+    auto ca = chain(a), cb = chain(b);
+    size_t i = 0;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i])
+        ++i;
+    if (i == ca.size() || i == cb.size()) return ca.size() < cb.size();  // an ancestor first
+    const auto& siblings = i == 0 ? roots_ : ca[i - 1]->children_;
+    for (const GameObject* s : siblings) {
+        if (s == ca[i]) return true;
+        if (s == cb[i]) return false;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- messages
@@ -276,15 +301,16 @@ bool Engine::runnable(const BehaviourEntry& e) const {
 
 void Engine::pressButtons() {
     if (!input_.pointerDown()) return;
-    // The topmost button under the press (the last one drawn) takes it.
+    // The topmost button under the press (the last one drawn, in tree order) takes it.
     UiButton* hit = nullptr;
     Vec2 p = input_.pointerPosition();
     float w = static_cast<float>(screen_.width), h = static_cast<float>(screen_.height);
-    forEachObject([&](GameObject& o) {
-        if (o.destroyMarked_ || !o.activeInHierarchy()) return;
-        if (auto* b = o.getComponent<UiButton>())
-            if (b->interactable && ResolveUiRect(o, w, h).contains(p)) hit = b;
-    });
+    for (GameObject* o : buttons_) {
+        if (o->destroyMarked_ || !o->activeInHierarchy()) continue;
+        auto* b = o->getComponent<UiButton>();
+        if (!b || !b->interactable || !ResolveUiRect(*o, w, h).contains(p)) continue;
+        if (!hit || treeOrderBefore(hit->gameObject(), *o)) hit = b;
+    }
     if (!hit) return;
     GameObject* target = hit->target ? hit->target.get() : &hit->gameObject();
     sendMessage(target, hit->operation, hit->argument);
@@ -309,7 +335,8 @@ void Engine::frame(float dt) {
 
     // 3. Frame steps of the behaviours that have started, in attachment or shuffled order.
     size_t n = behaviours_.size();
-    std::vector<size_t> order(n);
+    std::vector<size_t>& order = updateOrder_;
+    order.resize(n);
     std::iota(order.begin(), order.end(), 0);
     if (shuffleSeed_ != 0) {
         if (frameCount_ == 1) shuffleRandom_.reseed(shuffleSeed_);
@@ -406,37 +433,42 @@ Vec3 Engine::worldToScreenPoint(const Camera& cam, Vec3 w) const {
 
 std::optional<RaycastHit> Engine::raycast(const Ray& ray, float maxDistance) const {
     std::optional<RaycastHit> best;
-    forEachObject([&](GameObject& o) {
-        if (o.destroyMarked_ || !o.activeInHierarchy()) return;
+    for (GameObject* obj : colliders_) {
+        GameObject& o = *obj;
+        if (o.destroyMarked_ || !o.activeInHierarchy()) continue;
         auto* box = o.getComponent<BoxCollider>();
-        if (!box) return;
+        if (!box) continue;
         // Slab test in the collider's local space; distances are measured back in world space.
-        Mat4 toLocal = o.worldToLocal();
+        const Mat4& toLocal = o.worldToLocal();
         Vec3 lo = toLocal.transformPoint(ray.origin);
         Vec3 ld = toLocal.transformDirection(ray.direction);
         Vec3 mn = box->center - box->size * 0.5f, mx = box->center + box->size * 0.5f;
         float t0 = -1e30f, t1 = 1e30f;
         const float o3[3] = {lo.x, lo.y, lo.z}, d3[3] = {ld.x, ld.y, ld.z};
         const float mn3[3] = {mn.x, mn.y, mn.z}, mx3[3] = {mx.x, mx.y, mx.z};
-        for (int a = 0; a < 3; ++a) {
+        bool miss = false;
+        for (int a = 0; a < 3 && !miss; ++a) {
             if (std::fabs(d3[a]) < 1e-12f) {
-                if (o3[a] < mn3[a] || o3[a] > mx3[a]) return;
+                miss = o3[a] < mn3[a] || o3[a] > mx3[a];
                 continue;
             }
             float ta = (mn3[a] - o3[a]) / d3[a], tb = (mx3[a] - o3[a]) / d3[a];
             if (ta > tb) std::swap(ta, tb);
             t0 = std::max(t0, ta);
             t1 = std::min(t1, tb);
-            if (t0 > t1) return;
+            miss = t0 > t1;
         }
-        if (t1 < 0) return;
+        if (miss || t1 < 0) continue;
         float tl = t0 >= 0 ? t0 : 0;
         Vec3 hitLocal = lo + ld * tl;
         Vec3 hitWorld = o.localToWorld().transformPoint(hitLocal);
         float dist = Distance(hitWorld, ray.origin);
-        if (dist > maxDistance) return;
-        if (!best || dist < best->distance) best = RaycastHit{&o, dist, hitWorld};
-    });
+        if (dist > maxDistance) continue;
+        // Of two hits at the same distance the first in tree order wins.
+        if (!best || dist < best->distance ||
+            (dist == best->distance && treeOrderBefore(o, *best->object)))
+            best = RaycastHit{&o, dist, hitWorld};
+    }
     return best;
 }
 

@@ -42,9 +42,30 @@ GameObject* GameObject::find(std::string_view path) const {
     return const_cast<GameObject*>(cur == this ? nullptr : cur);
 }
 
-Mat4 GameObject::localToWorld() const {
-    Mat4 local = Mat4::TRS(localPos_, localRot_, localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+const Mat4& GameObject::localToWorld() const {
+    if (!worldKnown_) {
+        Mat4 local = Mat4::TRS(localPos_, localRot_, localScale_);
+        world_ = parent_ ? parent_->localToWorld() * local : local;
+        worldKnown_ = true;
+    }
+    return world_;
+}
+
+const Mat4& GameObject::worldToLocal() const {
+    if (!inverseKnown_ || !worldKnown_) {
+        inverseWorld_ = localToWorld().inverse();
+        inverseKnown_ = true;
+    }
+    return inverseWorld_;
+}
+
+void GameObject::moved() {
+    // A known matrix implies known matrices above it, so an object already unknown has nothing
+    // known below it either.
+    if (!worldKnown_ && !inverseKnown_) return;
+    worldKnown_ = inverseKnown_ = false;
+    for (GameObject* c : children_)
+        c->moved();
 }
 
 Vec3 GameObject::position() const {
@@ -53,6 +74,7 @@ Vec3 GameObject::position() const {
 
 void GameObject::setPosition(Vec3 world) {
     localPos_ = parent_ ? parent_->worldToLocal().transformPoint(world) : world;
+    moved();
 }
 
 Quat GameObject::rotation() const {
@@ -61,6 +83,7 @@ Quat GameObject::rotation() const {
 
 void GameObject::setRotation(Quat world) {
     localRot_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+    moved();
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -69,10 +92,12 @@ Vec3 GameObject::lossyScale() const {
 
 void GameObject::rotateSelf(Vec3 e) {
     localRot_ = (localRot_ * Quat::Euler(e)).normalized();
+    moved();
 }
 
 void GameObject::rotateSelfAxis(Vec3 axis, float degrees) {
     localRot_ = (localRot_ * Quat::AxisAngle(axis, degrees)).normalized();
+    moved();
 }
 
 void GameObject::translateSelf(Vec3 d) {
@@ -83,6 +108,7 @@ void GameObject::detachFromParent() {
     auto& list = parent_ ? parent_->children_ : engine_->roots_;
     if (parent_ || inScene_) list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent_ = nullptr;
+    moved();
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
@@ -98,12 +124,14 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         parent->children_.push_back(this);
     else if (inScene_)
         engine_->roots_.push_back(this);
+    moved();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        moved();
     }
 }
 

@@ -75,11 +75,14 @@ class Builder {
     }
 
     void finish() {
-        std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        // Ties end in the tree order (`sequence` is unique), so a plain sort gives the same
+        // order a stable one would, without a stable sort's scratch buffer every frame.
+        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
             if (a.pass != b.pass) return a.pass < b.pass;
             switch (a.pass) {
                 case Pass::Opaque:
-                    return a.page < b.page;
+                    if (a.page != b.page) return a.page < b.page;
+                    return a.sequence < b.sequence;
                 case Pass::Transparent:
                     if (a.layer != b.layer) return a.layer < b.layer;
                     if (a.order != b.order) return a.order < b.order;
@@ -134,41 +137,6 @@ class Builder {
 struct View {
     Vec3 pos, forward, right, up;
     float depth(Vec3 p) const { return eng::Dot(p - pos, forward); }
-};
-
-// World matrices of the objects on the path to the one drawn last. The scene is walked parents
-// first, so an object's parent is nearly always on the path already and each matrix is made
-// once per frame, not once per drawable per ancestor. The product is the same one
-// GameObject::localToWorld forms, in the same order.
-class WorldMatrices {
-  public:
-    WorldMatrices() { path_.clear(); }
-    const Mat4& of(const eng::GameObject& o) {
-        Mat4 local = Mat4::TRS(o.localPosition(), o.localRotation(), o.localScale());
-        const eng::GameObject* p = o.parent();
-        if (!p) {
-            path_.clear();
-            path_.push_back({&o, local});
-            return path_.back().world;
-        }
-        size_t i = path_.size();
-        while (i > 0 && path_[i - 1].object != p)
-            --i;
-        if (i > 0)
-            path_.resize(i);
-        else
-            of(*p);  // leaves the parent at the end of the path
-        Mat4 world = path_.back().world * local;
-        path_.push_back({&o, world});
-        return path_.back().world;
-    }
-
-  private:
-    struct Entry {
-        const eng::GameObject* object;
-        Mat4 world;
-    };
-    static inline thread_local std::vector<Entry> path_;
 };
 
 // A picture quad in the local x-y plane of `m`, centred, `w` x `h` local units.
@@ -245,13 +213,12 @@ void AddMesh(Builder& b, const View& v, const Mat4& m, const eng::MeshRenderer& 
     }
 }
 
-void AddLine(Builder& b, const View& v, WorldMatrices& worlds, const eng::GameObject& o,
-             const eng::LineRenderer& lr) {
+void AddLine(Builder& b, const View& v, const eng::GameObject& o, const eng::LineRenderer& lr) {
     if (lr.points.size() < 2 || (lr.startWidth <= 0 && lr.endWidth <= 0)) return;
     static thread_local std::vector<Vec3> pts;
     pts = lr.points;
     if (!lr.useWorldSpace) {
-        const Mat4& m = worlds.of(o);
+        const Mat4& m = o.localToWorld();
         for (Vec3& p : pts)
             p = m.transformPoint(p);
     }
@@ -467,7 +434,6 @@ void BuildDrawList(const eng::Engine& engine, RegionSource& regions, DrawList& o
     }
     float w = static_cast<float>(out.width), h = static_cast<float>(out.height);
     float uiScale = eng::UiScale(w, h);
-    WorldMatrices worlds;
     engine.forEachObject([&](eng::GameObject& o) {
         if (o.markedForDestroy() || !o.activeInHierarchy()) return;
         for (const auto& comp : o.components()) {
@@ -476,13 +442,14 @@ void BuildDrawList(const eng::Engine& engine, RegionSource& regions, DrawList& o
             if (kind == Kind::None || (!cam && kind < Kind::UiImage)) continue;
             switch (kind) {
                 case Kind::Sprite:
-                    AddSprite(b, view, worlds.of(o), static_cast<const eng::SpriteRenderer&>(c));
+                    AddSprite(b, view, o.localToWorld(),
+                              static_cast<const eng::SpriteRenderer&>(c));
                     break;
                 case Kind::Mesh:
-                    AddMesh(b, view, worlds.of(o), static_cast<const eng::MeshRenderer&>(c));
+                    AddMesh(b, view, o.localToWorld(), static_cast<const eng::MeshRenderer&>(c));
                     break;
                 case Kind::Line:
-                    AddLine(b, view, worlds, o, static_cast<const eng::LineRenderer&>(c));
+                    AddLine(b, view, o, static_cast<const eng::LineRenderer&>(c));
                     break;
                 case Kind::Particles:
                     AddParticles(b, view, o, static_cast<const eng::ParticleEffect&>(c));

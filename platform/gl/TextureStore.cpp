@@ -5,10 +5,32 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
+#include "platform/FileBytes.h"
+
 namespace gl {
+namespace {
+
+#ifndef __EMSCRIPTEN__
+void ClearTexture(GLuint tex) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    GLfloat colour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &fbo);
+}
+#endif
+
+}  // namespace
 
 TextureStore::TextureStore(std::string assetDir, LogFn log)
     : assetDir_(std::move(assetDir)), log_(std::move(log)) {
@@ -51,9 +73,12 @@ int TextureStore::newPage(int w, int h, bool shared) {
     glBindTexture(GL_TEXTURE_2D, p.tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     if (shared) {
-        // A fresh page is cleared to transparent, so the gaps between pictures stay empty.
-        std::vector<unsigned char> zero(static_cast<size_t>(w) * h * 4, 0);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+        // The gaps between pictures must stay transparent. WebGL hands out new textures cleared
+        // to zero; OpenGL ES leaves them undefined, so there the GPU clears the page (no copy of
+        // its size passes through memory).
+#ifndef __EMSCRIPTEN__
+        ClearTexture(p.tex);
+#endif
         p.packer = std::make_unique<ShelfPacker>(w, h, kGap);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -72,6 +97,22 @@ Region TextureStore::regionOf(int page, int x, int y, int w, int h) const {
 }
 
 Region TextureStore::store(const unsigned char* rgba, int w, int h, bool shared) {
+    Region r = place(w, h, shared);
+    upload(r, 0, w, h, rgba);
+    return r;
+}
+
+void TextureStore::upload(const Region& r, int row, int w, int rows, const unsigned char* rgba) {
+    Page& p = pages_[r.page];
+    int x = static_cast<int>(std::lround(r.u0 * static_cast<float>(p.width)));
+    int y = static_cast<int>(std::lround(r.v0 * static_cast<float>(p.height)));
+    glBindTexture(GL_TEXTURE_2D, p.tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    p.dirty = true;
+}
+
+Region TextureStore::place(int w, int h, bool shared) {
     int page = -1, x = 0, y = 0;
     if (shared || (w <= kOwnPageAbove && h <= kOwnPageAbove)) {
         for (int i = 0; i < static_cast<int>(pages_.size()) && page < 0; ++i) {
@@ -91,10 +132,6 @@ Region TextureStore::store(const unsigned char* rgba, int w, int h, bool shared)
     } else {
         page = newPage(w, h, false);
     }
-    glBindTexture(GL_TEXTURE_2D, pages_[page].tex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    pages_[page].dirty = true;
     return regionOf(page, x, y, w, h);
 }
 
@@ -103,33 +140,32 @@ Region TextureStore::sprite(const eng::Sprite& s) {
     // without walking the file names; the name check covers a sprite replaced at that address.
     if (auto hit = bySprite_.find(&s); hit != bySprite_.end() && hit->second.file == s.file)
         return hit->second.region;
-    Region r = byFile(s);
-    bySprite_[&s] = {s.file, r};
-    return r;
+    std::optional<Region> r = byFile(s);
+    if (!r) return missing_;  // asked again next time: the file may still be on its way
+    bySprite_[&s] = {s.file, *r};
+    return *r;
 }
 
-Region TextureStore::byFile(const eng::Sprite& s) {
+std::optional<Region> TextureStore::byFile(const eng::Sprite& s) {
     auto it = byFile_.find(s.file);
     if (it != byFile_.end()) return it->second;
     std::string path = assetDir_ + "/" + s.file;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
-    Region r = missing_;
+    std::optional<Region> r;
     if (px && w > 0 && h > 0) {
         r = store(px, w, h);
-    } else if (log_) {
+        byFile_[s.file] = *r;
+    } else if (log_ && missingLogged_.insert(s.file).second) {
         log_("Missing picture " + path);
     }
     stbi_image_free(px);
-    byFile_[s.file] = r;
     return r;
 }
 
 void TextureStore::bakeFont() {
     std::string path = assetDir_ + "/" + kUiFontFile;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+    std::vector<unsigned char> ttf = eng::ReadFileBytes(path).value_or(std::vector<uint8_t>{});
     stbtt_fontinfo info;
     if (ttf.empty() ||
         !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
@@ -151,10 +187,16 @@ void TextureStore::bakeFont() {
                             packed.back().data());
     }
     stbtt_PackEnd(&ctx);
-    std::vector<unsigned char> rgba(kW * kH * 4, 255);
-    for (int i = 0; i < kW * kH; ++i)
-        rgba[i * 4 + 3] = alpha[i];
-    Region sheet = store(rgba.data(), kW, kH, true);  // text shares the page of the UI
+    // White letters whose alpha is the coverage, sent a band of rows at a time so that the
+    // sheet never exists in memory at four bytes a pixel.
+    Region sheet = place(kW, kH, true);  // text shares the page of the UI
+    constexpr int kBand = 64;
+    std::vector<unsigned char> rgba(kW * kBand * 4, 255);
+    for (int row = 0; row < kH; row += kBand) {
+        for (int i = 0; i < kW * kBand; ++i)
+            rgba[i * 4 + 3] = alpha[row * kW + i];
+        upload(sheet, row, kW, kBand, rgba.data());
+    }
     float su = (sheet.u1 - sheet.u0) / kW, sv = (sheet.v1 - sheet.v0) / kH;
     for (size_t ri = 0; ri < std::size(ranges); ++ri)
         for (int k = 0; k < ranges[ri].count; ++k) {

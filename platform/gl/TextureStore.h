@@ -1,13 +1,16 @@
 // The pictures the renderer draws, as OpenGL textures. Small pictures share large atlas pages so
 // that a whole board draws from one texture; large ones (help pages, logos) get a page of their
 // own. Pictures load from PNG files in the asset folder the first time they are drawn, cached by
-// file. The UI font is baked into the first page too, with a white texel for plain shapes and a
-// soft spot for particles.
+// file; a file not there yet (the browser fetches some after the first frame) is tried again
+// each time it is drawn. The UI font is baked into the first page too, with a white texel for plain
+// shapes and a soft spot for particles.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,7 +45,8 @@ class TextureStore : public RegionSource {
     size_t pageCount() const { return pages_.size(); }
 
   private:
-    Region byFile(const eng::Sprite& s);
+    // The picture of a file, or nothing while the file cannot be read.
+    std::optional<Region> byFile(const eng::Sprite& s);
     static constexpr int kAtlasSize = 2048;
     static constexpr int kGap = 4;
     static constexpr int kOwnPageAbove = 512;  // pictures larger than this get a page of their own
@@ -55,6 +59,9 @@ class TextureStore : public RegionSource {
         bool dirty = false;
     };
     int newPage(int w, int h, bool shared);
+    // Room for a w x h picture, and the upload of `rows` rows of it from `row` on.
+    Region place(int w, int h, bool shared);
+    void upload(const Region& r, int row, int w, int rows, const unsigned char* rgba);
     Region store(const unsigned char* rgba, int w, int h, bool shared = false);
     Region regionOf(int page, int x, int y, int w, int h) const;
     void bakeFont();
@@ -63,6 +70,7 @@ class TextureStore : public RegionSource {
     LogFn log_;
     std::vector<Page> pages_;
     std::map<std::string, Region> byFile_;
+    std::set<std::string> missingLogged_;
     struct Known {
         std::string file;
         Region region;

@@ -1,0 +1,25 @@
+// Reads a whole file into memory with the C library alone: the browser build carries no
+// iostreams, whose code and locale tables would add tens of kilobytes to every download.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// The file's bytes, or nullopt when it cannot be opened.
+inline std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[16384];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    return bytes;
+}
+
+}  // namespace eng
