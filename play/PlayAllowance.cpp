@@ -1,15 +1,6 @@
 // Hint and reshuffle buttons: when a press is passed on to the board, and the counts they show.
 #include "play/PlayScript.h"
 
-namespace {
-
-void SetLabel(const eng::ObjRef& obj, const std::string& text) {
-    if (!obj) return;
-    if (auto* t = obj->getComponent<eng::UiText>()) t->text = text;
-}
-
-}  // namespace
-
 void PlayScript::OnHint() {
     if (Shared().PlayScript.FinalFlag != 0 || KeyBusyTime > 0 ||
         Shared().PlayScript.enPairAmounmt == 0 || !StartRunFlag)

@@ -16,11 +16,15 @@ void CountDown(float& t, float dt) {
 
 }  // namespace
 
+long long PlayScript::ClockSeconds(float seconds) {
+    // A duration at millisecond precision, the nearest millisecond; its whole seconds,
+    // truncated toward zero like the parts of a duration.
+    return std::llround(static_cast<double>(seconds) * 1000.0) / 1000;
+}
+
 std::string PlayScript::FormatClock(float seconds) {
-    // A duration at millisecond precision, the nearest millisecond; whole minutes and seconds of
-    // it, truncated toward zero like the parts of a duration.
-    long long ms = std::llround(static_cast<double>(seconds) * 1000.0);
-    long long totalSeconds = ms / 1000;
+    // Whole minutes and seconds of the duration.
+    long long totalSeconds = ClockSeconds(seconds);
     long long minutes = totalSeconds / 60;
     long long secs = totalSeconds % 60;
     char buf[48];
@@ -222,7 +226,11 @@ void PlayScript::OnGUI() {
             CurrentRunTime = elapsed;
         else
             elapsed = CurrentRunTime;
-        FinalTimeFormatted = FormatClock(elapsed);
+        // The text changes once a second; it is formatted only then.
+        if (long long shown = ClockSeconds(elapsed); shown != ClockShownSeconds) {
+            ClockShownSeconds = shown;
+            FinalTimeFormatted = FormatClock(elapsed);
+        }
     }
     UpdateValue();
 }

@@ -4,14 +4,6 @@
 
 namespace {
 
-eng::UiText* TextOf(const eng::ObjRef& obj) {
-    return obj ? obj->getComponent<eng::UiText>() : nullptr;
-}
-
-void SetText(const eng::ObjRef& obj, const std::string& text) {
-    if (auto* t = TextOf(obj)) t->text = text;
-}
-
 // Sets the image of a scene object to a sprite, if both exist.
 void SetImage(eng::Engine& e, const char* path, const char* sprite) {
     eng::GameObject* obj = e.find(path);
@@ -22,6 +14,11 @@ void SetImage(eng::Engine& e, const char* path, const char* sprite) {
 
 }  // namespace
 
+void PlayScript::SetLabel(const eng::ObjRef& label, const std::string& text) {
+    if (!label) return;
+    if (auto* t = label->getComponent<eng::UiText>(); t && t->text != text) t->text = text;
+}
+
 void PlayScript::InitMenuDialog() {
     eng::Engine& e = engine();
     TextLevel = e.find("MenuPanel/Canvas/TextLevel");
@@ -30,14 +27,14 @@ void PlayScript::InitMenuDialog() {
     TextBest = e.find("MenuPanel/Canvas/TextBest");
     TextTime = e.find("MenuPanel/Canvas/TextTime");
     for (auto* label : {&TextLevel, &TextTiles, &TextPair, &TextBest, &TextTime})
-        SetText(*label, "");
+        SetLabel(*label, "");
     PbHome = e.find("MenuPanel/Canvas/PbHome");
     PbHint = e.find("MenuPanel/Canvas/PbHint");
     PbReshuffle = e.find("MenuPanel/Canvas/PbReshuffle");
     TextHint = e.find("MenuPanel/Canvas/PbHint/Text");
     TextReshuffle = e.find("MenuPanel/Canvas/PbReshuffle/Text");
-    SetText(TextHint, "");
-    SetText(TextReshuffle, "");
+    SetLabel(TextHint, "");
+    SetLabel(TextReshuffle, "");
     ObjectSoundOn = e.find("MenuPanel/Canvas/PbSoundOn");
     ObjectSoundOff = e.find("MenuPanel/Canvas/PbSoundOff");
     ChangeSoundStatus();
@@ -53,16 +50,17 @@ void PlayScript::InitFinalDialog() {
 }
 
 void PlayScript::ShowFinalPanel() {
-    SetText(FinalTimeText, FinalTimeFormatted);
+    SetLabel(FinalTimeText, FinalTimeFormatted);
     if (FinalPanel) FinalPanel->setActive(true);
 }
 
 void PlayScript::UpdateValue() {
-    SetText(TextLevel, SelLevelName);
-    SetText(TextTiles, StartRunFlag ? std::to_string(Shared().PlayScript.CardAmount) : "");
-    SetText(TextPair, StartRunFlag ? std::to_string(Shared().PlayScript.enPairAmounmt) : "");
-    SetText(TextTime, FinalTimeFormatted);
-    SetText(TextBest, RecordTime >= 5 ? RecordTimeFormatted : "");
+    SetLabel(TextLevel, SelLevelName);
+    // Counts of a few digits fit a string's own buffer: no allocation per pass.
+    SetLabel(TextTiles, StartRunFlag ? std::to_string(Shared().PlayScript.CardAmount) : "");
+    SetLabel(TextPair, StartRunFlag ? std::to_string(Shared().PlayScript.enPairAmounmt) : "");
+    SetLabel(TextTime, FinalTimeFormatted);
+    SetLabel(TextBest, RecordTime >= 5 ? RecordTimeFormatted : "");
 }
 
 void PlayScript::ChangeBackSprite() {

@@ -83,6 +83,8 @@ class PlayScript : public GameScript<PlayScript> {
 
     // "mm:ss" of a time in seconds, rounded to the millisecond; minutes may exceed two digits.
     static std::string FormatClock(float seconds);
+    // The whole seconds FormatClock shows for a duration.
+    static long long ClockSeconds(float seconds);
 
     // ---- Read-only views for tools and tests ----
     int runStep() const { return RunStep; }
@@ -146,7 +148,11 @@ class PlayScript : public GameScript<PlayScript> {
     // Picking.
     eng::Ray _ray{};
     eng::RaycastHit _rayhit{};
-    int KeyFrame = -1;  // frame whose key presses were taken
+    int KeyFrame = -1;                 // frame whose key presses were taken
+    long long ClockShownSeconds = -1;  // whole seconds of FinalTimeFormatted, -1 before the first
+    // A label's text, written only when it differs: the panels are filled on every GUI pass,
+    // and most passes change nothing.
+    static void SetLabel(const eng::ObjRef& label, const std::string& text);
 
     // Panels.
     eng::ObjRef TextLevel, TextTiles, TextPair, TextBest, TextTime;

@@ -292,8 +292,8 @@ void SimulatedAdClient::tick(float dt) {
         }
     }
     // An event handler may create or destroy ads: walk a copy, skipping the ones gone since.
-    std::vector<SimAd*> now = registry_->ads;
-    for (SimAd* ad : now)
+    ticking_.assign(registry_->ads.begin(), registry_->ads.end());
+    for (SimAd* ad : ticking_)
         if (std::find(registry_->ads.begin(), registry_->ads.end(), ad) != registry_->ads.end())
             ad->tick(dt);
 }

@@ -14,6 +14,7 @@
 namespace eng {
 
 class Engine;
+class SimAd;
 
 struct SimulatedAdConfig {
     float initDelay = 0.5f;         // seconds until initialisation completes
@@ -64,6 +65,7 @@ class SimulatedAdClient : public AdClient {
     float initLeft_ = -1;
     bool initDone_ = false;
     std::shared_ptr<Registry> registry_;
+    std::vector<SimAd*> ticking_;  // the ads of this tick; kept, so a tick allocates nothing
 };
 
 }  // namespace eng
