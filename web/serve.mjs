@@ -31,7 +31,8 @@ function gzipOf(file, stat) {
 }
 
 // Serves `root`; resolves with the listening server. `server.bytesSent` counts every byte of
-// every response body and header block, so a test can tell what a visit transferred.
+// every response body and header block, so a test can tell what a visit transferred; a
+// measurement that sets `server.onResponse(url, bytes)` hears of each response as it is sent.
 export function startServer(root, host = '127.0.0.1', port = 8080) {
   root = path.resolve(root);
   const server = http.createServer((req, res) => handle(root, req, res, server));
@@ -40,6 +41,11 @@ export function startServer(root, host = '127.0.0.1', port = 8080) {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));
   });
+}
+
+function sent(server, url, bytes) {
+  server.bytesSent += bytes;
+  if (server.onResponse) server.onResponse(url, bytes);
 }
 
 function handle(root, req, res, server) {
@@ -71,7 +77,7 @@ function handle(root, req, res, server) {
       'Last-Modified': stat.mtime.toUTCString(),
     };
     if (req.headers['if-modified-since'] === headers['Last-Modified']) {
-      server.bytesSent += JSON.stringify(headers).length;
+      sent(server, req.url, JSON.stringify(headers).length);
       res.writeHead(304, headers).end();
       return;
     }
@@ -84,9 +90,9 @@ function handle(root, req, res, server) {
     }
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);
-    const sent = req.method === 'HEAD' ? undefined : body;
-    server.bytesSent += (sent ? sent.length : 0) + JSON.stringify(headers).length;
-    res.end(sent);
+    const out = req.method === 'HEAD' ? undefined : body;
+    sent(server, req.url, (out ? out.length : 0) + JSON.stringify(headers).length);
+    res.end(out);
   });
 }
 

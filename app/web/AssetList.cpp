@@ -1,5 +1,9 @@
 // Writes every asset file the game registers (sprites and sound clips), one a line, to the file
-// named by the first argument: the web build ships exactly these. Runs under node at build time.
+// named by the first argument: the web build ships exactly these. The second argument names a
+// file for the ones the first screens show (the start-up scene and the menu, in English): the
+// page downloads those before its first frame and the rest after it, the other language's
+// pictures among them.
+// Runs under node at build time.
 #include <cstdio>
 #include <set>
 #include <string>
@@ -7,8 +11,47 @@
 #include "platform/Engine.h"
 #include "scenes/Boot.h"
 
+namespace {
+
+// The pictures the scene shows now: the UI's, and the world's when a camera looks at it.
+void CollectShown(const eng::Engine& engine, std::set<std::string>& files) {
+    const bool world = engine.mainCamera() != nullptr;
+    engine.forEachObject([&](const eng::GameObject& o) {
+        if (o.markedForDestroy() || !o.activeInHierarchy()) return;
+        if (auto* s = o.getComponent<eng::SpriteRenderer>(); world && s && s->sprite)
+            files.insert(s->sprite->file);
+        if (auto* i = o.getComponent<eng::UiImage>(); i && i->sprite) files.insert(i->sprite->file);
+        if (auto* m = o.getComponent<eng::MeshRenderer>(); world && m && m->texture)
+            files.insert(m->texture->file);
+    });
+}
+
+// What the start-up scene and the menu show over their first seconds in a language.
+void CollectFirstScreens(const std::string& language, std::set<std::string>& files) {
+    eng::Engine engine;
+    engine.system().language = language;
+    BootGame(engine, {});
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        const std::string before = engine.sceneName();
+        engine.frame(1.0f / 60.0f);
+        // A scene built at the end of this frame has not had its first steps yet: what it
+        // hides in them (the menu's help picture) is not on its screens.
+        if (engine.sceneName() == before) CollectShown(engine, files);
+    }
+}
+
+bool WriteLines(const char* path, const std::set<std::string>& lines) {
+    std::FILE* out = std::fopen(path, "w");
+    if (!out) return false;
+    for (const std::string& f : lines)
+        if (!f.empty()) std::fprintf(out, "%s\n", f.c_str());
+    return std::fclose(out) == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 2) return 2;
+    if (argc < 3) return 2;
     eng::Engine engine;
     BootGame(engine, {}, "");
     std::set<std::string> files;
@@ -16,9 +59,7 @@ int main(int argc, char** argv) {
         files.insert(sprite->file);
     for (const auto& [name, clip] : engine.resources().clips())
         files.insert(clip->file);
-    std::FILE* out = std::fopen(argv[1], "w");
-    if (!out) return 1;
-    for (const std::string& f : files)
-        if (!f.empty()) std::fprintf(out, "%s\n", f.c_str());
-    return std::fclose(out) == 0 ? 0 : 1;
+    std::set<std::string> first;
+    CollectFirstScreens("English", first);
+    return WriteLines(argv[1], files) && WriteLines(argv[2], first) ? 0 : 1;
 }

@@ -38,13 +38,14 @@ EM_JS(int, tp_page_asks_for_log, (), {
 });
 // clang-format on
 
-// The first frame is on screen: the loading indicator goes, the time is kept for tests.
+// The first frame is on screen: the loading indicator goes, the time is kept for tests, and the
+// page fetches the rest of the game.
 // clang-format off
 EM_JS(void, tp_first_frame_shown, (), {
     window.twinpathFirstFrameMs = performance.now();
     var loading = document.getElementById("loading");
     if (loading) loading.remove();
-    if (window.twinpathKeepOffline) window.twinpathKeepOffline();
+    if (window.twinpathFirstFrame) window.twinpathFirstFrame();
 });
 // clang-format on
 

@@ -1,9 +1,15 @@
 #!/usr/bin/python3
-"""Makes the asset folder the web build ships: only the files the game registers, smaller.
+"""Makes the asset folders the web build ships: only the files the game registers, smaller.
+
+Two folders: --out/first holds what the first screens show (and the UI font), which the page
+downloads before its first frame; --out/more holds the rest, fetched right after it.
 
 Pictures become palette PNGs (256 colours, dithered) when that stays close to the original:
 the error is measured on the picture as drawn (over grey) and on its alpha, and a picture that
-would change visibly (smooth gradients, soft shadows) is kept as it is. Sounds are halved to
+would change visibly (smooth gradients, soft shadows) is kept as it is. Then each is stored in
+the smallest of: that PNG, the same pixels as lossless WebP, or lossy WebP when that stays
+within MAX_WEBP_ERROR of the original (smooth pictures: gradients, the style panel). The file
+keeps its name: the browser decodes it (see the texture store) and tells WebP by its content. Sounds are halved to
 22050 Hz, which is plenty for the game's short synthesised cues. The UI font is copied as it is
 (already a subset).
 
@@ -24,6 +30,9 @@ KEEP_ALWAYS = ["fonts/ui.ttf"]
 TARGET_RATE = 22050
 # Largest root-mean-square error (0-255 scale, worst channel) a palette picture may have.
 MAX_PALETTE_ERROR = 6.0
+# The same for a lossy WebP; stricter, since its errors gather in blocks rather than dither.
+MAX_WEBP_ERROR = 3.5
+WEBP_QUALITY = 92
 
 
 def as_drawn(image):
@@ -37,6 +46,25 @@ def palette_error(image, reduced):
     alpha = ImageStat.Stat(ImageChops.difference(image.getchannel("A"),
                                                  reduced.getchannel("A"))).rms
     return max(colour + alpha)
+
+
+def encoded(image, **options):
+    out = io.BytesIO()
+    image.save(out, "WEBP", **options)
+    return out.getvalue()
+
+
+def small_picture(src):
+    """The smallest faithful form of a picture: PNG, lossless WebP or close lossy WebP."""
+    png = small_png(src)
+    image = Image.open(io.BytesIO(png)).convert("RGBA")
+    best = min(png, encoded(image, lossless=True, quality=100, method=6), key=len)
+    original = Image.open(src).convert("RGBA")
+    lossy = encoded(original, quality=WEBP_QUALITY, alpha_quality=100, method=6)
+    if len(lossy) < len(best) and \
+            palette_error(original, Image.open(io.BytesIO(lossy)).convert("RGBA")) <= MAX_WEBP_ERROR:
+        best = lossy
+    return best
 
 
 def small_png(src):
@@ -91,25 +119,30 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--assets", required=True, help="the full asset folder")
     ap.add_argument("--used", required=True, help="file listing the registered asset files")
-    ap.add_argument("--out", required=True, help="folder to fill")
+    ap.add_argument("--first", required=True, help="file listing what the first screens show")
+    ap.add_argument("--out", required=True, help="folder to fill (first/ and more/)")
     ap.add_argument("--stamp", help="file to touch when done")
     args = ap.parse_args()
 
     with open(args.used) as f:
         used = sorted({line.strip() for line in f if line.strip()} | set(KEEP_ALWAYS))
+    with open(args.first) as f:
+        first = {line.strip() for line in f if line.strip()} | set(KEEP_ALWAYS)
     if os.path.isdir(args.out):
         shutil.rmtree(args.out)
+    for part in ("first", "more"):
+        os.makedirs(os.path.join(args.out, part))
     missing = []
     for rel in used:
         src = os.path.join(args.assets, rel)
         if not os.path.isfile(src):
             missing.append(rel)
             continue
-        dst = os.path.join(args.out, rel)
+        dst = os.path.join(args.out, "first" if rel in first else "more", rel)
         os.makedirs(os.path.dirname(dst), exist_ok=True)
         if rel.endswith(".png"):
             with open(dst, "wb") as f:
-                f.write(small_png(src))
+                f.write(small_picture(src))
         elif rel.endswith(".wav"):
             small_wav(src, dst)
         else:

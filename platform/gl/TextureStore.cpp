@@ -1,13 +1,41 @@
 #include "platform/gl/TextureStore.h"
 
-#include <stb_image.h>
 #include <stb_truetype.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <stb_image.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "platform/FileBytes.h"
+
+#ifdef __EMSCRIPTEN__
+// In the browser the page's own image decoder has read every picture of a package while the
+// package loaded (emscripten's preload plugins keep them by file path): faster than decoding in
+// WebAssembly, and it reads the smaller WebP form the web build ships some pictures in.
+// clang-format off
+EM_JS(int, tp_decoded_picture_size, (const char* path, int* width, int* height), {
+    var pictures = Module["preloadedImages"];
+    var picture = pictures && pictures[UTF8ToString(path)];
+    if (!picture) return 0;
+    HEAP32[width >> 2] = picture.width;
+    HEAP32[height >> 2] = picture.height;
+    return 1;
+});
+// Copies the decoded picture into a texture at (x, y), then lets the page forget it.
+EM_JS(void, tp_upload_decoded_picture, (const char* path, int texture, int x, int y), {
+    var name = UTF8ToString(path);
+    GLctx.bindTexture(GLctx.TEXTURE_2D, GL.textures[texture]);
+    GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y, GLctx.RGBA, GLctx.UNSIGNED_BYTE,
+                        Module["preloadedImages"][name]);
+    delete Module["preloadedImages"][name];
+});
+// clang-format on
+#endif
 
 namespace gl {
 namespace {
@@ -41,12 +69,8 @@ TextureStore::TextureStore(std::string assetDir, LogFn log)
     // Sample the white square's middle only, so filtering never mixes in its border.
     float du = (white_.u1 - white_.u0) * 0.25f, dv = (white_.v1 - white_.v0) * 0.25f;
     white_ = {white_.page, white_.u0 + du, white_.v0 + dv, white_.u1 - du, white_.v1 - dv, 1, 1};
-    for (int i = 0; i < 64; ++i) {
-        px[i * 4 + 0] = 255;
-        px[i * 4 + 1] = 0;
-        px[i * 4 + 2] = 255;
-        px[i * 4 + 3] = 255;
-    }
+    // A picture that cannot be read (yet) draws as nothing.
+    std::fill(std::begin(px), std::end(px), 0);
     missing_ = store(px, 8, 8);
     constexpr int kDot = 32;
     std::vector<unsigned char> spot(kDot * kDot * 4, 255);
@@ -150,16 +174,27 @@ std::optional<Region> TextureStore::byFile(const eng::Sprite& s) {
     auto it = byFile_.find(s.file);
     if (it != byFile_.end()) return it->second;
     std::string path = assetDir_ + "/" + s.file;
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
     std::optional<Region> r;
-    if (px && w > 0 && h > 0) {
-        r = store(px, w, h);
-        byFile_[s.file] = *r;
-    } else if (log_ && missingLogged_.insert(s.file).second) {
-        log_("Missing picture " + path);
+    int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+    if (tp_decoded_picture_size(path.c_str(), &w, &h) && w > 0 && h > 0) {
+        r = place(w, h, false);
+        Page& p = pages_[r->page];
+        tp_upload_decoded_picture(path.c_str(), static_cast<int>(p.tex),
+                                  static_cast<int>(std::lround(r->u0 * p.width)),
+                                  static_cast<int>(std::lround(r->v0 * p.height)));
+        p.dirty = true;
     }
+#else
+    int n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (px && w > 0 && h > 0) r = store(px, w, h);
     stbi_image_free(px);
+#endif
+    if (r)
+        byFile_[s.file] = *r;
+    else if (log_ && missingLogged_.insert(s.file).second)
+        log_("Missing picture " + path);
     return r;
 }
 

@@ -1,0 +1,100 @@
+// The web measurement of `make bench`: cold loads of the game's page and of the yardstick (the
+// smallest emscripten WebGL2 page), each served by web/serve.mjs on 127.0.0.1 with gzip and
+// opened in Debian's Chromium in a fresh profile. For each page, the median of --loads loads:
+//   bytes as served until the first frame (response bodies and headers, gzip),
+//   navigation to the first frame, as is and with the CPU slowed 4x (a mid-range phone), at a
+//     phone's 390x844,
+//   WebAssembly memory once the page has run for a second.
+// node measure.mjs --game DIR --yardstick DIR --modules DIR [--chromium PATH] [--loads 5]
+import path from 'node:path';
+import {createRequire} from 'node:module';
+import {fileURLToPath} from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+
+const gameSite = path.resolve(option('--game', 'site'));
+const yardstickSite = path.resolve(option('--yardstick', 'yardstick'));
+const modules = path.resolve(option('--modules', here));
+const chromiumPath = option('--chromium', '/usr/bin/chromium');
+const loads = Number(option('--loads', '5'));
+const {chromium} = createRequire(path.join(modules, 'x.js'))('playwright-core');
+const {startServer} = await import(path.join(here, '..', '..', 'web', 'serve.mjs'));
+
+const PHONE = {width: 390, height: 844};
+
+// Bytes of every response that had ended by the first frame, as the server sent them: the
+// server counts each response's body and headers; the page tells which ended in time.
+async function coldLoad(browser, url, server, throttle) {
+  const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+  if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
+  const sent = [];
+  server.onResponse = (url, bytes) => sent.push({url, bytes});
+  await page.goto(url);
+  await page.waitForFunction(() => window.twinpathFirstFrameMs !== undefined, null, {timeout: 60000, polling: 20});
+  const firstFrameMs = await page.evaluate(() => window.twinpathFirstFrameMs);
+  const inTime = new Set(await page.evaluate((t) => {
+    const nav = performance.getEntriesByType('navigation').map((e) => e.name);
+    const res = performance.getEntriesByType('resource').filter((e) => e.responseEnd <= t).map((e) => e.name);
+    return nav.concat(res).map((u) => new URL(u).pathname + new URL(u).search);
+  }, firstFrameMs));
+  const bytes = sent.filter((s) => inTime.has(s.url)).reduce((a, s) => a + s.bytes, 0);
+  await page.waitForTimeout(1000);
+  const memory = await page.evaluate(() => (typeof wasmMemory !== 'undefined' ? wasmMemory.buffer.byteLength
+    : Module.HEAPU8 ? Module.HEAPU8.length : 0));
+  await context.close();
+  server.onResponse = null;
+  return {bytes, firstFrameMs, memory};
+}
+
+function median(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return v[Math.floor(v.length / 2)];
+}
+
+async function measure(browser, site) {
+  const server = await startServer(site, '127.0.0.1', 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    const plain = [], slow = [];
+    for (let i = 0; i < loads; ++i) {
+      plain.push(await coldLoad(browser, url, server, 0));
+      slow.push(await coldLoad(browser, url, server, 4));
+    }
+    return {
+      bytes: median(plain.map((r) => r.bytes)),
+      firstFrameMs: Math.round(median(plain.map((r) => r.firstFrameMs))),
+      firstFrameMs4x: Math.round(median(slow.map((r) => r.firstFrameMs))),
+      memoryMb: Math.round(median(plain.map((r) => r.memory)) / 1048576 * 10) / 10,
+    };
+  } finally {
+    server.close();
+  }
+}
+
+const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--disable-quic'];
+const browser = await chromium.launch({executablePath: chromiumPath, headless: true, args});
+try {
+  const game = await measure(browser, gameSite);
+  const yardstick = await measure(browser, yardstickSite);
+  const rows = [
+    ['first visit, bytes as served (gzip) at first frame', game.bytes, yardstick.bytes],
+    ['navigation to first frame, ms', game.firstFrameMs, yardstick.firstFrameMs],
+    ['navigation to first frame, CPU slowed 4x, 390x844, ms', game.firstFrameMs4x, yardstick.firstFrameMs4x],
+    ['WebAssembly memory after start, MB', game.memoryMb, yardstick.memoryMb],
+  ];
+  console.log(`web measurement: medians of ${loads} cold loads, headless Chromium`);
+  console.log('figure'.padEnd(56) + 'game'.padStart(12) + 'yardstick'.padStart(12));
+  for (const [name, g, y] of rows) console.log(name.padEnd(56) + String(g).padStart(12) + String(y).padStart(12));
+  console.log('web figures: ' + JSON.stringify({game, yardstick}));
+} finally {
+  await browser.close();
+}
