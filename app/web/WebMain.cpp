@@ -132,7 +132,9 @@ bool WebApp::start() {
 
     GameServices services;
     services.prefs = std::make_unique<StoragePrefs>("twinpath.prefs", engine_.log());
-    auto audio = std::make_unique<OpenAlAudio>(kAssetRoot, warn);
+    // The sound device opens after the first frame (it costs the page a good part of its start,
+    // and no sound plays before the player's first tap).
+    auto audio = std::make_unique<OpenAlAudio>(kAssetRoot, warn, false);
     audio_ = audio.get();
     services.audio = std::move(audio);
     ResumeAudioOnGesture();
@@ -174,6 +176,8 @@ void WebApp::frame() {
     if (!shown_) {
         shown_ = true;
         tp_first_frame_shown();
+    } else if (audio_) {
+        audio_->openDevice();  // once, on the frame after the first
     }
     ++fpsFrames_;
     if (now - fpsStart_ >= 1000.0) {

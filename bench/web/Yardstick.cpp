@@ -30,7 +30,8 @@ int main() {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attrs);
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context("#canvas", &attrs);
     if (context <= 0) return 1;
     emscripten_webgl_make_context_current(context);
     emscripten_set_main_loop(Frame, 0, 0);

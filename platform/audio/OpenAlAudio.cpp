@@ -20,8 +20,14 @@ ALenum FormatOf(const WavData& wav) {
 
 }  // namespace
 
-OpenAlAudio::OpenAlAudio(std::string assetDir, LogFn log)
+OpenAlAudio::OpenAlAudio(std::string assetDir, LogFn log, bool openNow)
     : assetDir_(std::move(assetDir)), log_(std::move(log)) {
+    if (openNow) openDevice();
+}
+
+void OpenAlAudio::openDevice() {
+    if (opened_) return;
+    opened_ = true;
     device_ = alcOpenDevice(nullptr);
     if (!device_) {
         if (log_) log_("No audio device: sound is off");
@@ -38,6 +44,7 @@ OpenAlAudio::OpenAlAudio(std::string assetDir, LogFn log)
     }
     voices_.resize(kVoices);
     alGenSources(static_cast<ALsizei>(voices_.size()), voices_.data());
+    if (paused_) PauseAudioDevice(device_, true);
 }
 
 OpenAlAudio::~OpenAlAudio() {
@@ -96,9 +103,9 @@ void OpenAlAudio::playOneShot(const AudioClip& clip, float volume) {
 }
 
 void OpenAlAudio::setPaused(bool paused) {
-    if (!device_ || paused == paused_) return;
+    if (paused == paused_) return;
     paused_ = paused;
-    PauseAudioDevice(device_, paused);
+    if (device_) PauseAudioDevice(device_, paused);
 }
 
 }  // namespace eng

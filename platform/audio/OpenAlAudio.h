@@ -20,11 +20,14 @@ namespace eng {
 class OpenAlAudio : public AudioDevice {
   public:
     using LogFn = std::function<void(const std::string&)>;
-    OpenAlAudio(std::string assetDir, LogFn log);
+    // `openNow` false leaves the device closed until openDevice(): opening one can take a
+    // browser tens of milliseconds that the first frame need not wait for.
+    OpenAlAudio(std::string assetDir, LogFn log, bool openNow = true);
     ~OpenAlAudio() override;
     OpenAlAudio(const OpenAlAudio&) = delete;
     OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
+    void openDevice();
     void playOneShot(const AudioClip& clip, float volume) override;
     bool hasDevice() const { return context_ != nullptr; }
     // The app is hidden: stop the output (and its timers) until it is shown again.
@@ -39,6 +42,7 @@ class OpenAlAudio : public AudioDevice {
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     bool paused_ = false;
+    bool opened_ = false;
     std::map<std::string, unsigned> buffers_;  // by file
     std::set<std::string> missingLogged_;      // files that could not be read, told once
     std::vector<unsigned> voices_;

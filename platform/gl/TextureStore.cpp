@@ -215,37 +215,56 @@ void TextureStore::bakeFont() {
         int first, count;
     };
     const Range ranges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2026, 1}};
-    std::vector<std::vector<stbtt_packedchar>> packed;
-    for (const Range& r : ranges) {
-        packed.emplace_back(r.count);
-        stbtt_PackFontRange(&ctx, ttf.data(), 0, kFontPixels, r.first, r.count,
-                            packed.back().data());
-    }
+    // The font carries few of these: every code point it lacks shows the same outline (its
+    // glyph 0), which is drawn once and shared.
+    std::vector<int> codepoints;
+    int lacking = -1;
+    for (const Range& r : ranges)
+        for (int cp = r.first; cp < r.first + r.count; ++cp)
+            if (stbtt_FindGlyphIndex(&info, cp) != 0)
+                codepoints.push_back(cp);
+            else if (lacking < 0)
+                lacking = cp;
+    if (lacking >= 0) codepoints.push_back(lacking);
+    std::vector<stbtt_packedchar> packed(codepoints.size());
+    stbtt_pack_range range{};
+    range.font_size = kFontPixels;
+    range.array_of_unicode_codepoints = codepoints.data();
+    range.num_chars = static_cast<int>(codepoints.size());
+    range.chardata_for_range = packed.data();
+    stbtt_PackFontRanges(&ctx, ttf.data(), 0, &range, 1);
     stbtt_PackEnd(&ctx);
-    // White letters whose alpha is the coverage, sent a band of rows at a time so that the
-    // sheet never exists in memory at four bytes a pixel.
+    // White letters whose alpha is the coverage, sent a band of rows at a time (only the rows
+    // the letters use) so that the sheet never exists in memory at four bytes a pixel.
     Region sheet = place(kW, kH, true);  // text shares the page of the UI
+    int usedRows = 0;
+    for (const stbtt_packedchar& pc : packed)
+        usedRows = std::max(usedRows, static_cast<int>(pc.y1) + 1);
     constexpr int kBand = 64;
     std::vector<unsigned char> rgba(kW * kBand * 4, 255);
-    for (int row = 0; row < kH; row += kBand) {
+    for (int row = 0; row < std::min(usedRows, kH); row += kBand) {
         for (int i = 0; i < kW * kBand; ++i)
             rgba[i * 4 + 3] = alpha[row * kW + i];
         upload(sheet, row, kW, kBand, rgba.data());
     }
     float su = (sheet.u1 - sheet.u0) / kW, sv = (sheet.v1 - sheet.v0) / kH;
-    for (size_t ri = 0; ri < std::size(ranges); ++ri)
-        for (int k = 0; k < ranges[ri].count; ++k) {
-            const stbtt_packedchar& pc = packed[ri][k];
-            Region g{sheet.page,
-                     sheet.u0 + pc.x0 * su,
-                     sheet.v0 + pc.y0 * sv,
-                     sheet.u0 + pc.x1 * su,
-                     sheet.v0 + pc.y1 * sv,
-                     pc.x1 - pc.x0,
-                     pc.y1 - pc.y0};
-            glyphs_[static_cast<uint32_t>(ranges[ri].first + k)] = {pc.xoff,  pc.yoff,     pc.xoff2,
-                                                                    pc.yoff2, pc.xadvance, g};
-        }
+    auto glyphOf = [&](const stbtt_packedchar& pc) {
+        Region g{sheet.page,
+                 sheet.u0 + pc.x0 * su,
+                 sheet.v0 + pc.y0 * sv,
+                 sheet.u0 + pc.x1 * su,
+                 sheet.v0 + pc.y1 * sv,
+                 pc.x1 - pc.x0,
+                 pc.y1 - pc.y0};
+        return Glyph{pc.xoff, pc.yoff, pc.xoff2, pc.yoff2, pc.xadvance, g};
+    };
+    for (size_t i = 0; i < codepoints.size(); ++i)
+        glyphs_[static_cast<uint32_t>(codepoints[i])] = glyphOf(packed[i]);
+    if (lacking >= 0)
+        for (const Range& r : ranges)
+            for (int cp = r.first; cp < r.first + r.count; ++cp)
+                if (!glyphs_.count(static_cast<uint32_t>(cp)))
+                    glyphs_[static_cast<uint32_t>(cp)] = glyphs_[static_cast<uint32_t>(lacking)];
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
     float scale = stbtt_ScaleForPixelHeight(&info, kFontPixels);
