@@ -122,6 +122,14 @@ bool DesktopLoop::measureFrame(Clock::time_point start, Clock::time_point update
                   Milliseconds(updated, built), Milliseconds(built, end)},
                  renderer_.drawCalls());
     if (!measure_.done()) return true;
+    // The yardstick: the same quads, drawn again from what the GPU already holds.
+    const int w = window_.framebufferWidth(), h = window_.framebufferHeight();
+    while (!measure_.yardstickDone()) {
+        const auto t0 = Clock::now();
+        renderer_.submit(w, h, false);
+        measure_.addYardstick(Milliseconds(t0, Clock::now()));
+        window_.swap();
+    }
     measure_.print();
     return false;
 }

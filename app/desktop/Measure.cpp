@@ -32,13 +32,18 @@ double Measure::quantile(double Frame::*part, double q) const {
 }
 
 void Measure::print() const {
+    std::vector<double> draws = staticDraws_;
+    std::sort(draws.begin(), draws.end());
+    const double staticMedian = draws.empty() ? 0 : draws[draws.size() / 2];
     int maxCalls = calls_.empty() ? 0 : *std::max_element(calls_.begin(), calls_.end());
     std::printf(
         "measure frames=%zu cpu_ms_median=%.3f cpu_ms_p95=%.3f update_ms_median=%.3f "
-        "build_ms_median=%.3f submit_ms_median=%.3f draw_calls_max=%d peak_memory_mb=%.1f\n",
+        "build_ms_median=%.3f submit_ms_median=%.3f draw_calls_max=%d peak_memory_mb=%.1f "
+        "yardstick_static_draw_ms_median=%.3f cpu_over_yardstick=%.2f\n",
         frames_.size(), quantile(&Frame::total, 0.5), quantile(&Frame::total, 0.95),
         quantile(&Frame::update, 0.5), quantile(&Frame::build, 0.5), quantile(&Frame::submit, 0.5),
-        maxCalls, PeakMemoryMb());
+        maxCalls, PeakMemoryMb(), staticMedian,
+        staticMedian > 0 ? quantile(&Frame::total, 0.5) / staticMedian : 0.0);
     std::fflush(stdout);
 }
 

@@ -1,5 +1,7 @@
 // Figures of the measuring run: CPU per frame (update plus building and submitting the draw
-// lists, and each of the three apart) and draw calls, over frames of the board in play.
+// lists, and each of the three apart) and draw calls, over frames of the board in play; then,
+// as the yardstick, the CPU of drawing the last frame's quads again from the GPU's buffer
+// (no update, no list building, no upload).
 #pragma once
 
 #include <vector>
@@ -14,6 +16,8 @@ class Measure {
     };
     bool done() const { return static_cast<int>(frames_.size()) >= kFrames; }
     void add(Frame f, int drawCalls);
+    bool yardstickDone() const { return static_cast<int>(staticDraws_.size()) >= kFrames; }
+    void addYardstick(double milliseconds) { staticDraws_.push_back(milliseconds); }
     // One line on standard output.
     void print() const;
 
@@ -22,6 +26,7 @@ class Measure {
     int seen_ = 0;
     std::vector<Frame> frames_;
     std::vector<int> calls_;
+    std::vector<double> staticDraws_;
 };
 
 }  // namespace app

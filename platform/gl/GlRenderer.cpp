@@ -138,7 +138,7 @@ void GlRenderer::build(const eng::Engine& engine) {
     BuildDrawList(engine, *textures_, list_);
 }
 
-void GlRenderer::submit(int width, int height) {
+void GlRenderer::submit(int width, int height, bool upload) {
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
     eng::Color c = list_.hasCamera ? list_.clear : eng::Color{0, 0, 0, 1};
@@ -154,8 +154,10 @@ void GlRenderer::submit(int width, int height) {
     if (bytes > vboBytes_) {
         vboBytes_ = bytes * 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
+        upload = true;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list_.vertices.data());
+    if (upload)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list_.vertices.data());
     ensureIndices(list_.quadCount());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
 

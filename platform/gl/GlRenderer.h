@@ -26,7 +26,9 @@ class GlRenderer {
     // Builds the frame's lists from the scene (CPU only).
     void build(const eng::Engine& engine);
     // Sends the built lists to the GPU into the current framebuffer of `width` x `height`.
-    void submit(int width, int height);
+    // `upload` false draws the vertices the last submit sent again, as they are (a measuring
+    // run's yardstick: the same quads drawn from a buffer that stays on the GPU).
+    void submit(int width, int height, bool upload = true);
     void draw(const eng::Engine& engine, int width, int height) {
         build(engine);
         submit(width, height);
