@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <sstream>
 
 namespace eng {
 
@@ -97,14 +96,16 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, bool named,
 
 void ParseAdSettings(const std::string& text, AdSettings& settings, const AdSettingsReport& report,
                      const std::string& where) {
-    std::istringstream in(text);
-    std::string line;
     int number = 0, bad = 0;
     auto complain = [&](const std::string& what) {
         if (report && ++bad <= kReportedLines)
             report(where + " line " + std::to_string(number) + ": " + what + "; it is ignored");
     };
-    while (std::getline(in, line)) {
+    for (size_t start = 0; start < text.size();) {
+        size_t stop = text.find('\n', start);
+        if (stop == std::string::npos) stop = text.size();
+        std::string line = text.substr(start, stop - start);
+        start = stop + 1;
         ++number;
         size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);

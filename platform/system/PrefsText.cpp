@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace eng {
 
@@ -83,22 +82,28 @@ bool DecodePrefs(const std::string& text, PrefsMap& values) {
     if (lastStart == std::string::npos) return false;
     std::string body = text.substr(0, lastStart + 1);
     std::string last = text.substr(lastStart + 1, text.size() - lastStart - 2);
-    size_t count = 0;
-    uint32_t sum = 0;
-    char tail = 0;
-    if (std::sscanf(last.c_str(), "end %zu %" SCNx32 "%c", &count, &sum, &tail) != 2) return false;
-    if (sum != Fnv1a(body)) return false;
-    std::istringstream in(body);
-    std::string line;
-    if (!std::getline(in, line) || line != kHeader) return false;
-    while (std::getline(in, line)) {
+    // "end COUNT SUM": a decimal count and a hexadecimal checksum, nothing after them. Read with
+    // strtoull, not scanf, whose parser would add its weight to the browser build.
+    if (last.compare(0, 4, "end ") != 0) return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long count = std::strtoull(last.c_str() + 4, &end, 10);
+    if (end == last.c_str() + 4 || *end != ' ' || errno) return false;
+    const char* sumText = end + 1;
+    const unsigned long long sum = std::strtoull(sumText, &end, 16);
+    if (end == sumText || *end || errno || sum != Fnv1a(body)) return false;
+    size_t lineStart = body.find('\n');
+    if (body.compare(0, lineStart, kHeader) != 0) return false;
+    for (++lineStart; lineStart < body.size();) {
+        const size_t lineEnd = body.find('\n', lineStart);
+        const std::string line = body.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
         if (line.size() < 4 || line[1] != ' ') return false;
         size_t sp = line.find(' ', 2);
         if (sp == std::string::npos) return false;
         std::string num = line.substr(2, sp - 2);
         std::string key;
         if (!DecodeKey(line.substr(sp + 1), key)) return false;
-        char* end = nullptr;
         errno = 0;
         if (line[0] == 'i') {
             long long v = std::strtoll(num.c_str(), &end, 10);
