@@ -229,7 +229,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool destroyMarked_ = false;
     bool keep_ = false;
     double destroyAt_ = -1;  // game time of a delayed destroy, -1 for none
-    unsigned tracked_ = 0;  // which of the engine's lists hold this object (Engine::Tracked)
+    unsigned tracked_ = 0;   // which of the engine's lists hold this object (Engine::Tracked)
     mutable Mat4 world_, inverseWorld_;
     mutable bool worldKnown_ = false, inverseKnown_ = false;
 };
