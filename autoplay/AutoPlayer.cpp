@@ -58,8 +58,7 @@ std::optional<eng::Vec2> AutoPlayer::screenPointOfTile(Cell c) const {
 std::optional<eng::Vec2> AutoPlayer::screenPointOfUi(const std::string& path) const {
     eng::GameObject* o = engine_.find(path);
     if (!o || !o->activeInHierarchy()) return std::nullopt;
-    const eng::Screen& s = engine_.screen();
-    eng::Rect r = eng::ResolveUiRect(*o, static_cast<float>(s.width), static_cast<float>(s.height));
+    eng::Rect r = eng::ResolveUiRect(*o, engine_.screen());
     return eng::Vec2{r.x + r.w / 2, r.y + r.h / 2};
 }
 
@@ -85,7 +84,6 @@ bool AutoPlayer::tapUi(const std::string& path) {
 }
 
 bool AutoPlayer::pressButton(const std::string& operation, std::optional<int> argument) {
-    const eng::Screen& s = engine_.screen();
     std::optional<eng::Vec2> at;
     engine_.forEachObject([&](eng::GameObject& o) {
         if (at || o.markedForDestroy() || !o.activeInHierarchy()) return;
@@ -95,8 +93,7 @@ bool AutoPlayer::pressButton(const std::string& operation, std::optional<int> ar
             const int* arg = std::get_if<int>(&b->argument);
             if (!arg || *arg != *argument) return;
         }
-        eng::Rect r =
-            eng::ResolveUiRect(o, static_cast<float>(s.width), static_cast<float>(s.height));
+        eng::Rect r = eng::ResolveUiRect(o, engine_.screen());
         at = eng::Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     });
     if (!at) return false;

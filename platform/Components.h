@@ -94,16 +94,18 @@ struct Rect {
     bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
-// Reference canvas the offsets of UI rectangles are measured in; scaled to fit the screen.
+// Reference canvas the offsets of UI rectangles are measured in; scaled to fit the safe area.
 inline constexpr float kUiReferenceWidth = 1080.0f;
 inline constexpr float kUiReferenceHeight = 1920.0f;
 
-// A rectangle anchored inside its parent's rectangle (or the screen when the parent has none):
-// anchors are fractions of the parent (0,0 top-left), offsets are reference pixels added to the
-// anchored corners.
+// A rectangle anchored inside its parent's rectangle (or the screen's safe area when the parent
+// has none): anchors are fractions of the parent (0,0 top-left), offsets are reference pixels
+// added to the anchored corners. With `fillScreen` the rectangle is anchored in the whole screen
+// instead, edge strips included: for backdrops and shades that must leave no strip uncovered.
 struct UiRect final : DataComponent<UiRect> {
     Vec2 anchorMin{0, 0}, anchorMax{1, 1};
     Vec2 offsetMin{0, 0}, offsetMax{0, 0};
+    bool fillScreen = false;
 };
 
 struct UiImage final : DataComponent<UiImage> {
@@ -129,9 +131,10 @@ struct UiButton final : DataComponent<UiButton> {
     bool interactable = true;
 };
 
-// Screen rectangle of an object with a UiRect, given the screen size in pixels.
-Rect ResolveUiRect(const GameObject& obj, float screenW, float screenH);
-// Pixels per reference pixel on a screen of this size.
-float UiScale(float screenW, float screenH);
+struct Screen;
+// Screen rectangle of an object with a UiRect.
+Rect ResolveUiRect(const GameObject& obj, const Screen& screen);
+// Pixels per reference pixel: the reference canvas fitted into the safe area.
+float UiScale(const Screen& screen);
 
 }  // namespace eng

@@ -43,9 +43,16 @@ struct SystemInfo {
     Date date;
 };
 
+// The drawing surface in pixels, and the strips along its edges that a notch, rounded corners or
+// a home indicator keep from taps and text (the safe area is what is left).
 struct Screen {
+    struct Insets {
+        float top = 0, right = 0, bottom = 0, left = 0;
+    };
     int width = 1080, height = 1920;
+    Insets safe{};
     float aspect() const { return static_cast<float>(width) / static_cast<float>(height); }
+    Rect safeArea() const;
 };
 
 class Engine {
@@ -122,6 +129,10 @@ class Engine {
     // Builds a scene now (start-up, tests).
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
+    // False from the moment a scene is built until a frame has run its first-frame steps: its
+    // objects still stand as the builder left them (panels that their behaviours hide on the first
+    // frame are still shown, say), so a program draws nothing of such a frame.
+    bool sceneStarted() const { return sceneStarted_; }
 
     // ---- Quitting ----
     void requestQuit() { quitRequested_ = true; }
@@ -220,6 +231,7 @@ class Engine {
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_;
     std::string pendingScene_;
+    bool sceneStarted_ = true;
     bool quitRequested_ = false;
     bool quitStepsRun_ = false;
     float dt_ = 0;

@@ -1,5 +1,8 @@
 // Camera: field of view by screen shape and mode, the opening tour over all boards, and the move
 // to the next board. Each move ends by raising ChangeStageFlag, which the flow waits for.
+#include <algorithm>
+
+#include "board/MakeCube.h"
 #include "play/PlayScript.h"
 
 namespace {
@@ -23,6 +26,22 @@ CameraRow RowFor(float rateWH) {
 
 bool SamePoint(eng::Vec3 a, eng::Vec3 b) {
     return eng::Length(a - b) <= 0.00001f;
+}
+
+// A fitted view looks down at most this steeply (degrees below the horizon): enough to bring
+// the far rows of a hard board near the size of the near ones on a tall phone, while the tiles'
+// fronts still show.
+constexpr float kFittedMaxPitch = 60;
+// A fitted view sees the board from farther away, through a narrower field of view (degrees),
+// so the far rows shrink less against the near ones.
+constexpr float kFittedFieldOfView = 20;
+// Room left between the board and the free area's edges, as a share of the shorter side.
+constexpr float kBorder = 0.015f;
+
+bool SameScreen(const eng::Screen& a, const eng::Screen& b) {
+    return a.width == b.width && a.height == b.height && a.safe.top == b.safe.top &&
+           a.safe.right == b.safe.right && a.safe.bottom == b.safe.bottom &&
+           a.safe.left == b.safe.left;
 }
 
 }  // namespace
@@ -54,6 +73,72 @@ void PlayScript::SetupCamera() {
         BackPanelObj->setPosition({p.x, row.hardBackY, p.z});
     }
     if (auto* o = mainCameraObject()) o->setPosition(CamDefPos[1]);
+    // The view as set up; the board's fit starts from it.
+    SetupView.fieldOfView = SelLevel == 1 ? row.hardFov : row.easyFov;
+    if (auto* o = mainCameraObject()) SetupView.pitch = o->eulerAngles().x;
+    SetupView.offset = CamDefPos[1] - Shared().MakeCube.FrameDefPos[0];
+    BoardView = SetupView;
+    BoardViewFitted = false;
+}
+
+std::vector<eng::Vec3> PlayScript::BoardOutline() const {
+    const MakeCube* board = CubeManager ? CubeManager->getComponent<MakeCube>() : nullptr;
+    const int maxX = Shared().MakeCube.DefMaxX, maxY = Shared().MakeCube.DefMaxY;
+    if (!board || maxX < 2 || maxY < 2) return {};
+    // The box around the tile cells, the tiles standing a little nearer than their cells, and
+    // the corners of the margin ring where a connection line runs (drawn a little nearer than
+    // the cells and just above the ground).
+    const float halfX = board->MasterStepX * 0.5f, halfZ = board->MasterStepY * 0.5f;
+    const float x0 = board->CaleLocPointX(1) - halfX, x1 = board->CaleLocPointX(maxX - 1) + halfX;
+    const float z0 = board->CaleLocPointY(1) - 0.07f - halfZ;
+    const float z1 = board->CaleLocPointY(maxY - 1) - 0.07f + halfZ;
+    std::vector<eng::Vec3> points;
+    for (float x : {x0, x1})
+        for (float z : {z0, z1})
+            for (float y : {0.0f, board->MasterStepZ})
+                points.push_back({x, y, z});
+    for (int x : {0, maxX})
+        for (int y : {0, maxY})
+            points.push_back({board->CaleLocPointX(x), 0.03f, board->CaleLocPointY(y) - 0.1f});
+    return points;
+}
+
+viewfit::Area PlayScript::BoardArea() const {
+    const eng::Screen& screen = engine().screen();
+    const eng::Rect safe = screen.safeArea();
+    float top = safe.y;
+    if (eng::GameObject* panel = engine().find("MenuPanel/Canvas/TopImage")) {
+        const eng::Rect r = eng::ResolveUiRect(*panel, screen);
+        top = std::max(top, r.y + r.h);
+    }
+    const float border = kBorder * std::min(safe.w, safe.h);
+    return {safe.x + border, top + border, safe.x + safe.w - border, safe.y + safe.h - border};
+}
+
+void PlayScript::FitCameraToBoard() {
+    const eng::Screen& screen = engine().screen();
+    if (SameScreen(screen, ViewScreen)) return;
+    const std::vector<eng::Vec3> outline = BoardOutline();
+    if (outline.empty()) return;
+    ViewScreen = screen;
+    const viewfit::Area area = BoardArea();
+    const viewfit::Pose old = BoardView;
+    BoardViewFitted = !viewfit::Shows(outline, SetupView, screen.width, screen.height, area);
+    BoardView = BoardViewFitted
+                    ? viewfit::Fit(outline, std::min(SetupView.fieldOfView, kFittedFieldOfView),
+                                   SetupView.pitch, std::max(SetupView.pitch, kFittedMaxPitch),
+                                   screen.width, screen.height, area)
+                    : SetupView;
+    for (size_t i = 0; i < 4; ++i)
+        CamDefPos[i + 1] = Shared().MakeCube.FrameDefPos[i] + BoardView.offset;
+    // Wherever the camera is, resting or on its way, it keeps its place relative to the boards.
+    const eng::Vec3 shift = BoardView.offset - old.offset;
+    NewCamPos += shift;
+    if (eng::Camera* cam = mainCamera()) cam->fieldOfView = BoardView.fieldOfView;
+    if (eng::GameObject* o = mainCameraObject()) {
+        o->setPosition(o->position() + shift);
+        o->setEulerAngles({BoardView.pitch, 0, 0});
+    }
 }
 
 void PlayScript::SetMainCameraPos(int idx, int type) {

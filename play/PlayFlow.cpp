@@ -74,6 +74,7 @@ void PlayScript::Start() {
 void PlayScript::Update() {
     float dt = engine().deltaTime();
     CheckPlaySound();
+    FitCameraToBoard();
     UpdateMainCamPos(dt);
     if (GameOverType == 0 && StartRunFlag) {
         if (Shared().PlayScript.FinalFlag == 1) {

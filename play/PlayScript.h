@@ -9,8 +9,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
+#include "play/ViewFit.h"
 #include "state/GameState.h"
 
 class PlayScript : public GameScript<PlayScript> {
@@ -61,6 +63,10 @@ class PlayScript : public GameScript<PlayScript> {
     void SetupCamera();
     void SetMainCameraPos(int idx, int type);
     void UpdateMainCamPos(float dtime);
+    // Fits the view to the board once the board is laid out, and again whenever the screen
+    // changes: the set-up's view is kept where it shows every tile and the margin ring inside
+    // the free part of the screen, and replaced by a fitted one where it does not.
+    void FitCameraToBoard();
 
     // ---- Taps and keys ----
     void Checkray();
@@ -96,6 +102,13 @@ class PlayScript : public GameScript<PlayScript> {
     float currentRunTime() const { return CurrentRunTime; }
     int camPosIdx() const { return CamPosIdx; }
     eng::Vec3 camDefPos(int i) const { return CamDefPos[static_cast<size_t>(i)]; }
+    // The view every board is seen with, and whether it is the set-up's own.
+    const viewfit::Pose& boardView() const { return BoardView; }
+    bool boardViewFitted() const { return BoardViewFitted; }
+    // What of a board must be seen (slot coordinates), and where on the screen; empty before the
+    // board is laid out.
+    std::vector<eng::Vec3> BoardOutline() const;
+    viewfit::Area BoardArea() const;
 
   private:
     eng::Camera* mainCamera() const;
@@ -144,6 +157,12 @@ class PlayScript : public GameScript<PlayScript> {
     int CamPosIdx = 0;
     bool ChangeStageFlag = false;
     eng::ObjRef BackPanelObj;
+    // The set-up's view (table field of view, the scene's pitch, the offset of InitCameraPos),
+    // the view in use, and the screen it was chosen for.
+    viewfit::Pose SetupView;
+    viewfit::Pose BoardView;
+    bool BoardViewFitted = false;
+    eng::Screen ViewScreen{0, 0};
 
     // Picking.
     eng::Ray _ray{};

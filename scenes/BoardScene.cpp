@@ -1,4 +1,5 @@
 // The board's templates, sprites and scene objects of the play scene "MainGame".
+#include <cmath>
 #include <string>
 
 #include "board/DrawLineProc.h"
@@ -88,6 +89,23 @@ void AddStandingTemplate(eng::Engine& engine, const std::string& path, const cha
     engine.resources().addTemplate(path, root);
 }
 
+// The hint marker. The board clones it 1.1 cell depths above a cell, tipped by 20 degrees, and
+// bobs it there; the picture itself lies flat just above the tile's top (the tile stands a
+// little nearer than its cell), framing the tile's face, so it hides none of the tiles around.
+void AddHintTemplate(eng::Engine& engine, const eng::Sprite& marker) {
+    auto root = engine.createDetached("HintArrow");
+    eng::GameObject* pic =
+        SpriteChild(engine, root.get(), "Sprite", &marker, {0.36f, 0.42f}, {1, 1, 1, 1});
+    // In the clone's tipped frame: 0.11 lower and 0.07 nearer in the world, lying flat.
+    constexpr float kTip = 20 * eng::kDeg2Rad;
+    const float down = -0.11f, near = -0.07f;
+    pic->setLocalPosition({0, down * std::cos(kTip) + near * std::sin(kTip),
+                           -down * std::sin(kTip) + near * std::cos(kTip)});
+    pic->setLocalEulerAngles({90 - 20, 0, 0});
+    pic->getComponent<eng::SpriteRenderer>()->sortingOrder = 5;
+    engine.resources().addTemplate("General/HintArrow", root);
+}
+
 void AddSelectedEffectTemplate(eng::Engine& engine) {
     auto root = engine.createDetached("My_QXSelected");
     auto& fx = root->addComponent<eng::ParticleEffect>();
@@ -115,16 +133,16 @@ void RegisterBoardTemplates(eng::Engine& engine) {
     const auto& frame1 = AddSprite(engine, "General/ground_frame1", 114, 138, 400.0f);
     const auto& grass = AddSprite(engine, "General/ground_grass", 114, 138, 400.0f);
     const auto& rock = AddSprite(engine, "General/obstacle", 128, 128, 512.0f);
-    const auto& arrow = AddSprite(engine, "General/hint_arrow", 96, 128, 512.0f);
+    const auto& arrow = AddSprite(engine, "General/hint_arrow", 144, 168, 400.0f);
 
     AddTileTemplate(engine, *first);
     AddGroundTemplate(engine, "General/GroundFrame0", frame0);
     AddGroundTemplate(engine, "General/GroundFrame1", frame1);
     AddGroundTemplate(engine, "General/GroundGress", grass);
-    // Standing pieces, cloned leaning back towards the board.
+    // A standing piece, cloned leaning back towards the board.
     AddStandingTemplate(engine, "General/Obstacle", "Obstacle", rock, {0.25f, 0.25f},
                         {0, 0.05f, 0});
-    AddStandingTemplate(engine, "General/HintArrow", "HintArrow", arrow, {0.15f, 0.2f}, {0, 0, 0});
+    AddHintTemplate(engine, arrow);
     AddSelectedEffectTemplate(engine);
 }
 

@@ -1,5 +1,6 @@
-// Decorative objects of the menu and play scenes, with their small behaviours.
-#include "effects/AttachToMainCamera.h"
+// Decorative objects of the menu and play scenes, with their small behaviours. Each stands on a
+// spot that a ViewAnchor keeps at its place of the camera's view on every screen shape; the
+// behaviours turn the objects on the spots.
 #include "effects/CameraProc.h"
 #include "effects/FinalProc.h"
 #include "effects/RemoveProc.h"
@@ -8,56 +9,82 @@
 #include "effects/StyleAnimation.h"
 #include "effects/TextProc.h"
 #include "effects/TitleAnimation.h"
+#include "effects/ViewAnchor.h"
 #include "platform/Engine.h"
+#include "play/SkyDecorLayout.h"
 #include "scenes/DecorParts.h"
 #include "scenes/Scenes.h"
 
 namespace {
 
-// Root of a scene's decorations: it rides in front of the main camera.
-eng::GameObject* DecorRoot(eng::Engine& e, const std::string& name, eng::Vec3 offset) {
-    eng::GameObject* root = e.createObject(name);
-    root->addComponent<AttachToMainCamera>().localOffset = offset;
-    return root;
+// Drawn after the board, so nothing of the board is ever drawn over them.
+constexpr int kDecorOrder = 20;
+
+// A spot of the view: `anchor` is a point of the safe area (fractions), `offset` reference
+// pixels from it, and one local unit of what stands on it spans `unitPixels` reference pixels.
+eng::GameObject* Spot(eng::Engine& e, const std::string& name, eng::GameObject* parent,
+                      eng::Vec2 anchor, eng::Vec2 offset, float unitPixels, float distance) {
+    eng::GameObject* spot = e.createObject(name, parent);
+    auto& a = spot->addComponent<ViewAnchor>();
+    a.anchor = anchor;
+    a.offset = offset;
+    a.unitPixels = unitPixels;
+    a.distance = distance;
+    return spot;
 }
 
-// Title logo: lies tipped back and tilts in to rest at 20 degrees.
-void AddTitle(eng::Engine& e, eng::GameObject* root) {
-    eng::GameObject* title = e.createObject("TitleLogo", root);
-    title->setLocalPosition({0, 1.85f, 0});
-    title->setLocalEulerAngles({80, 0, 0});
-    AddSpriteChild(e, title, "Card", "General/logo_en", {2.4f, 1.2f});
+eng::GameObject* Decor(eng::Engine& e, eng::GameObject* spot, const std::string& name,
+                       const std::string& sprite, eng::Vec2 size) {
+    eng::GameObject* o = AddSpriteChild(e, spot, name, sprite, size);
+    o->getComponent<eng::SpriteRenderer>()->sortingOrder = kDecorOrder;
+    return o;
+}
+
+// The menu's picture, far behind everything, filling the screen whatever its shape.
+void AddMenuBackdrop(eng::Engine& e) {
+    eng::GameObject* back = e.createObject("MenuBackdrop");
+    auto& a = back->addComponent<ViewAnchor>();
+    a.cover = true;
+    a.coverAspect = 1080.0f / 1920.0f;
+    a.distance = 40;
+    auto& mesh = back->addComponent<eng::MeshRenderer>();
+    mesh.shape = eng::MeshRenderer::Shape::Quad;
+    mesh.texture = e.resources().sprite("Sprite/Mahjong/MainMenu/menu_back");
+    mesh.color = {1, 1, 1, 1};
+    mesh.sortingOrder = -100;
+}
+
+// Title logo: it first lies tipped back, then tilts in to rest at 20 degrees.
+void AddTitle(eng::Engine& e, eng::GameObject* spot) {
+    eng::GameObject* title = e.createObject("TitleLogo", spot);
+    title->setLocalEulerAngles({65, 0, 0});
+    Decor(e, title, "Card", "General/logo_en", {2, 1});
     title->addComponent<TitleAnimation>();
 }
 
 // Style picture with its "B..." faces, beside a "Cardd" group of small "Card" tiles.
-void AddStyle(eng::Engine& e, eng::GameObject* root) {
-    eng::GameObject* group = e.createObject("StyleGroup", root);
-    group->setLocalPosition({0, -1.95f, 0});
-    eng::GameObject* picture = e.createObject("StylePicture", group);
-    picture->setLocalPosition({-0.55f, 0, 0});
+void AddStyle(eng::Engine& e, eng::GameObject* spot) {
+    eng::GameObject* picture = e.createObject("StylePicture", spot);
+    picture->setLocalPosition({-0.5f, 0, 0});
     picture->setLocalEulerAngles({20, 0, 0});
-    AddSpriteChild(e, picture, "BStyle", "General/MyStyle0", {0.9f, 0.9f});
+    Decor(e, picture, "BStyle", "General/MyStyle0", {0.9f, 0.9f});
     picture->addComponent<StyleAnimation>();
-    eng::GameObject* cardd = e.createObject("Cardd", group);
-    cardd->setLocalPosition({0.6f, 0, 0});
+    eng::GameObject* cardd = e.createObject("Cardd", spot);
+    cardd->setLocalPosition({0.55f, 0, 0});
     const eng::Vec3 spots[] = {{-0.22f, 0.22f, 0}, {0.22f, 0.22f, 0}, {0, -0.22f, 0}};
     for (eng::Vec3 p : spots)
-        AddSpriteChild(e, cardd, "Card", "General/MyStyle0", {0.4f, 0.4f}, p);
+        Decor(e, cardd, "Card", "General/MyStyle0", {0.4f, 0.4f})->setLocalPosition(p);
 }
 
-// Corner ornaments: two spins, two delayed tilts and a delayed turn.
-void AddOrnaments(eng::Engine& e, eng::GameObject* root, float top, float bottom) {
-    AddSpriteChild(e, root, "DecorRing", "General/decor_ring", {0.45f, 0.45f}, {-1.2f, top, 0.3f})
-        ->addComponent<UifRotate>();
-    AddSpriteChild(e, root, "DecorStar", "General/decor_star", {0.45f, 0.45f}, {1.2f, top, 0.3f})
-        ->addComponent<CS_Rotator>();
-    eng::GameObject* leafL = AddSpriteChild(e, root, "DecorLeafL", "General/decor_leaf",
-                                            {0.4f, 0.4f}, {-1.2f, bottom, 0});
+// Corner ornaments on their spots: two spins, two delayed tilts and a delayed turn.
+void AddOrnaments(eng::Engine& e, eng::GameObject* ring, eng::GameObject* star,
+                  eng::GameObject* leftLeaf, eng::GameObject* rightLeaf) {
+    Decor(e, ring, "DecorRing", "General/decor_ring", {1, 1})->addComponent<UifRotate>();
+    Decor(e, star, "DecorStar", "General/decor_star", {1, 1})->addComponent<CS_Rotator>();
+    eng::GameObject* leafL = Decor(e, leftLeaf, "DecorLeafL", "General/decor_leaf", {1, 1});
     leafL->setLocalEulerAngles({70, 0, 0});
     leafL->addComponent<SelfRotate>();
-    eng::GameObject* leafR = AddSpriteChild(e, root, "DecorLeafR", "General/decor_leaf",
-                                            {0.4f, 0.4f}, {1.2f, bottom, 0});
+    eng::GameObject* leafR = Decor(e, rightLeaf, "DecorLeafR", "General/decor_leaf", {1, 1});
     leafR->setLocalEulerAngles({70, 35, 0});
     leafR->addComponent<SelfRotateY>();
     leafR->addComponent<RemoveProc>();
@@ -72,10 +99,17 @@ void BuildMenuDecorations(eng::Engine& engine) {
         cam.depth = 10;
         camObj->addComponent<CameraProc>();
     }
-    eng::GameObject* root = DecorRoot(engine, "MenuDecorations", {0, 0, 5});
-    AddTitle(engine, root);
-    AddStyle(engine, root);
-    AddOrnaments(engine, root, 2.6f, -2.7f);
+    AddMenuBackdrop(engine);
+    // The column of the menu, laid out in reference pixels from the middle of the screen like
+    // the menu's buttons: the title, then the style picture, then the buttons from 900 down.
+    eng::GameObject* root = engine.createObject("MenuDecorations");
+    constexpr eng::Vec2 kMiddle{0.5f, 0.5f};
+    AddTitle(engine, Spot(engine, "TitleSpot", root, kMiddle, {0, 370 - 960}, 450, 5));
+    AddStyle(engine, Spot(engine, "StyleSpot", root, kMiddle, {0, 730 - 960}, 260, 5));
+    AddOrnaments(engine, Spot(engine, "RingSpot", root, {0, 0}, {110, 110}, 130, 5),
+                 Spot(engine, "StarSpot", root, {1, 0}, {-110, 110}, 130, 5),
+                 Spot(engine, "LeafSpotL", root, {0, 1}, {110, -300}, 130, 5),
+                 Spot(engine, "LeafSpotR", root, {1, 1}, {-110, -300}, 130, 5));
 }
 
 void BuildPlayDecorations(eng::Engine& engine) {
@@ -88,6 +122,13 @@ void BuildPlayDecorations(eng::Engine& engine) {
     text.GemaOverObj = engine.resources().templateObject("Text/text_gameover");
     banners->addComponent<FinalProc>();
 
-    eng::GameObject* root = DecorRoot(engine, "PlayDecorations", {0, 0, 7});
-    AddOrnaments(engine, root, 3.4f, -3.5f);
+    // The ornaments stand in the sky around the board; where exactly, the layout finds out from
+    // the board's place on the screen.
+    eng::GameObject* root = engine.createObject("PlayDecorations");
+    auto& layout = root->addComponent<SkyDecorLayout>();
+    const char* names[] = {"RingSpot", "StarSpot", "LeafSpotL", "LeafSpotR"};
+    for (size_t i = 0; i < layout.spots.size(); ++i)
+        layout.spots[i] = Spot(engine, names[i], root, {0, 0}, {}, 100, 7);
+    AddOrnaments(engine, layout.spots[0].get(), layout.spots[1].get(), layout.spots[2].get(),
+                 layout.spots[3].get());
 }

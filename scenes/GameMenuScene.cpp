@@ -6,12 +6,14 @@ namespace {
 
 constexpr eng::Color kButtonText{0.24f, 0.16f, 0.08f, 1};
 
-// A button in the middle column, `top` reference pixels from the top of the screen.
+// A button in the middle column, `top` reference pixels from the top of a reference screen
+// centred in the actual one: a taller or wider screen leaves room around the column evenly.
 eng::GameObject* MenuButton(eng::Engine& e, eng::GameObject* canvas, const std::string& name,
                             const std::string& sprite, const std::string& caption, float top,
                             eng::GameObject* target, const std::string& op, eng::MsgArg arg) {
-    eng::GameObject* b =
-        ui::Rect(e, name, canvas, {0.5f, 0}, {0.5f, 0}, {-300, top}, {300, top + 180});
+    constexpr float kMiddle = eng::kUiReferenceHeight / 2;
+    eng::GameObject* b = ui::Rect(e, name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                  {-300, top - kMiddle}, {300, top + 180 - kMiddle});
     ui::Image(e, b, sprite);
     ui::Button(b, target, op, std::move(arg));
     ui::Text(ui::Rect(e, "Text", b, {0, 0}, {1, 1}, {0, 0}, {0, 0}), caption, 72, kButtonText);
@@ -24,15 +26,10 @@ void BuildMenuSceneContent(eng::Engine& e) {
     eng::GameObject* menu = e.createObject("MenuScript");
     menu->addComponent<MenuScript>();
 
+    // The backdrop, the title and the style picture stand in the scene (see the menu's
+    // decorations), so that their animations are seen; the canvas holds the buttons.
     eng::GameObject* group = e.createObject("MenuGroup");
     eng::GameObject* canvas = ui::Canvas(e, group);
-    ui::Image(e, ui::Rect(e, "BackImage", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}),
-              "Sprite/Mahjong/MainMenu/menu_back");
-    // The title and style pictures carry the title and style animations.
-    ui::Image(e, ui::Rect(e, "TitleImage", canvas, {0.5f, 0}, {0.5f, 0}, {-450, 160}, {450, 520}),
-              "Sprite/Mahjong/MainMenu/menu_title");
-    ui::Image(e, ui::Rect(e, "StyleImage", canvas, {0.5f, 0}, {0.5f, 0}, {-300, 560}, {300, 800}),
-              "Sprite/Mahjong/MainMenu/menu_style");
     MenuButton(e, canvas, "PbEasy", "Sprite/Mahjong/MainMenu/pb_easy", "Easy", 900, menu,
                "OnButtonPlay", 0);
     MenuButton(e, canvas, "PbHard", "Sprite/Mahjong/MainMenu/pb_hard", "Hard", 1130, menu,
@@ -40,9 +37,8 @@ void BuildMenuSceneContent(eng::Engine& e) {
     MenuButton(e, canvas, "PbHelp", "Sprite/Mahjong/MainMenu/pb_help", "Help", 1360, menu,
                "OnButtonHelp", {});
 
-    // The help picture covers the whole screen and is drawn last, so while it is open it takes
-    // every tap (the menu closes it on a tap) instead of the buttons beneath it.
+    // The help picture covers the screen and is drawn last. It takes no tap of its own: the menu
+    // closes it on any tap, and a play button beneath it still starts a game.
     eng::GameObject* help = ui::Rect(e, "HelpImage", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     ui::Image(e, help, "Menu/help_en").preserveAspect = true;
-    ui::Button(help, menu, "OnHelpPicture");
 }

@@ -15,8 +15,6 @@ constexpr SpriteDef kSprites[] = {
     {"Menu/help_en", 960, 1440},
     {"Menu/help_zh", 960, 1440},
     {"Sprite/Mahjong/MainMenu/menu_back", 1080, 1920},
-    {"Sprite/Mahjong/MainMenu/menu_title", 900, 360},
-    {"Sprite/Mahjong/MainMenu/menu_style", 600, 240},
     {"Sprite/Mahjong/MainMenu/pb_easy", 600, 180},
     {"Sprite/Mahjong/MainMenu/pb_hard", 600, 180},
     {"Sprite/Mahjong/MainMenu/pb_help", 600, 180},

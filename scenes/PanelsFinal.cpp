@@ -6,8 +6,9 @@ void BuildFinalPanel(eng::Engine& e, eng::GameObject* play) {
     eng::GameObject* pass = e.createObject("FinalPass", panel);
     eng::GameObject* canvas = ui::Canvas(e, pass);
     // A shade over the board, so the panel reads as a dialog.
-    ui::Image(e, ui::Rect(e, "Shade", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "",
-              {0, 0, 0, 0.45f});
+    eng::GameObject* shade = ui::Rect(e, "Shade", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    shade->getComponent<eng::UiRect>()->fillScreen = true;
+    ui::Image(e, shade, "", {0, 0, 0, 0.45f});
     ui::Image(
         e, ui::Rect(e, "FrameImage", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-420, -450}, {420, 450}),
         "Sprite/Mahjong/MainMenu/done_clear");

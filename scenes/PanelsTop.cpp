@@ -8,11 +8,19 @@ constexpr eng::Color kCaption{0.58f, 0.42f, 0.26f, 1};  // on the cream panel
 constexpr eng::Color kValue{0.30f, 0.18f, 0.08f, 1};
 constexpr float kTop = 20;  // first row, reference pixels from the top
 
+// The panel is one reference width (1080) wide, centred: it spans a phone's width and stays one
+// block on wider screens. `left` is measured from the panel's left edge.
+eng::GameObject* PanelRect(eng::Engine& e, const std::string& name, eng::GameObject* canvas,
+                           eng::Vec2 offsetMin, eng::Vec2 offsetMax) {
+    constexpr float kHalf = eng::kUiReferenceWidth / 2;
+    return ui::Rect(e, name, canvas, {0.5f, 0}, {0.5f, 0}, {offsetMin.x - kHalf, offsetMin.y},
+                    {offsetMax.x - kHalf, offsetMax.y});
+}
+
 eng::GameObject* IconButton(eng::Engine& e, eng::GameObject* canvas, const std::string& name,
                             const std::string& sprite, float left, eng::GameObject* target,
                             const std::string& op, eng::MsgArg arg = {}) {
-    eng::GameObject* b =
-        ui::Rect(e, name, canvas, {0, 0}, {0, 0}, {left, kTop}, {left + 128, kTop + 128});
+    eng::GameObject* b = PanelRect(e, name, canvas, {left, kTop}, {left + 128, kTop + 128});
     ui::Image(e, b, sprite);
     ui::Button(b, target, op, std::move(arg));
     return b;
@@ -22,11 +30,9 @@ eng::GameObject* IconButton(eng::Engine& e, eng::GameObject* canvas, const std::
 void Column(eng::Engine& e, eng::GameObject* canvas, int col, const std::string& caption,
             const std::string& label) {
     float left = 20 + col * 260.0f;
-    ui::Text(
-        ui::Rect(e, "Caption" + caption, canvas, {0, 0}, {0, 0}, {left, 170}, {left + 260, 220}),
-        caption, 40, kCaption);
-    ui::Text(ui::Rect(e, label, canvas, {0, 0}, {0, 0}, {left, 222}, {left + 260, 300}), "", 64,
-             kValue);
+    ui::Text(PanelRect(e, "Caption" + caption, canvas, {left, 170}, {left + 260, 220}), caption, 40,
+             kCaption);
+    ui::Text(PanelRect(e, label, canvas, {left, 222}, {left + 260, 300}), "", 64, kValue);
 }
 
 }  // namespace
@@ -34,12 +40,12 @@ void Column(eng::Engine& e, eng::GameObject* canvas, int col, const std::string&
 void BuildTopPanel(eng::Engine& e, eng::GameObject* play) {
     eng::GameObject* panel = e.createObject("MenuPanel");
     eng::GameObject* canvas = ui::Canvas(e, panel);
-    ui::Image(e, ui::Rect(e, "TopImage", canvas, {0, 0}, {1, 0}, {0, 0}, {0, 320}),
+    ui::Image(e, PanelRect(e, "TopImage", canvas, {0, 0}, {eng::kUiReferenceWidth, 320}),
               "Sprite/Mahjong/MainMenu/play_top");
 
     IconButton(e, canvas, "PbHome", "Sprite/Mahjong/MainMenu/pbp_home", 24, play, "OnButtonHome");
-    ui::Text(ui::Rect(e, "TextLevel", canvas, {0, 0}, {0, 0}, {170, kTop}, {520, kTop + 128}), "",
-             64, kValue, eng::UiText::Align::Left);
+    ui::Text(PanelRect(e, "TextLevel", canvas, {170, kTop}, {520, kTop + 128}), "", 64, kValue,
+             eng::UiText::Align::Left);
     eng::GameObject* hint =
         IconButton(e, canvas, "PbHint", "Sprite/Mahjong/MainMenu/pbp_hint", 560, play, "OnHint");
     ui::Text(ui::Rect(e, "Text", hint, {0.55f, 0.55f}, {1, 1}, {0, 0}, {0, 0}), "", 40, kValue);

@@ -95,6 +95,8 @@ bool DesktopLoop::pass() {
 }
 
 bool DesktopLoop::wantsDrawing(double now, const std::set<std::string>& moments) const {
+    // A scene built at the end of this frame is drawn once its behaviours have set it up.
+    if (!engine_.sceneStarted()) return false;
     // Unpaced runs draw a frame only when a picture is due: the game runs every frame either way.
     if (!opt_.fast || measuring_) return true;
     if (now - lastDrawn_ >= kKeepAliveSeconds) return true;

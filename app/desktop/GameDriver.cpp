@@ -21,17 +21,15 @@ std::set<std::string> GameDriver::takeMoments() {
 
 void GameDriver::printLayout(const std::string& moment) const {
     const eng::Camera* cam = engine_.mainCamera();
-    float w = static_cast<float>(engine_.screen().width),
-          h = static_cast<float>(engine_.screen().height);
     engine_.forEachObject([&](eng::GameObject& o) {
         if (o.markedForDestroy() || !o.activeInHierarchy()) return;
         if (auto* t = o.getComponent<eng::UiText>(); t && !t->text.empty()) {
-            eng::Rect r = eng::ResolveUiRect(o, w, h);
+            eng::Rect r = eng::ResolveUiRect(o, engine_.screen());
             std::printf("text %s %.0f %.0f %.0f %.0f %s|%s\n", moment.c_str(), r.x, r.y, r.w, r.h,
                         o.parent() ? o.parent()->name().c_str() : "", t->text.c_str());
         }
         if (auto* img = o.getComponent<eng::UiImage>(); img && img->color.a > 0) {
-            eng::Rect r = eng::ResolveUiRect(o, w, h);
+            eng::Rect r = eng::ResolveUiRect(o, engine_.screen());
             std::printf("image %s %.0f %.0f %.0f %.0f %s\n", moment.c_str(), r.x, r.y, r.w, r.h,
                         o.name().c_str());
         }

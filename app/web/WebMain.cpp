@@ -1,5 +1,5 @@
 // The game in a browser page: the engine's frame runs on the page's animation frames, drawn into
-// a WebGL2 canvas letterboxed to the game's portrait aspect.
+// a WebGL2 canvas that covers the whole page.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -38,6 +38,18 @@ EM_JS(int, tp_page_asks_for_log, (), {
 });
 // clang-format on
 
+// The safe-area insets of the page in CSS pixels (top, right, bottom, left), as the page's
+// probe element measures them from env(safe-area-inset-*).
+// clang-format off
+EM_JS(void, tp_safe_area_insets, (float* out), {
+    var probe = document.getElementById("safe-area");
+    var style = probe ? getComputedStyle(probe) : null;
+    var sides = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"];
+    for (var i = 0; i < 4; ++i)
+        HEAPF32[(out >> 2) + i] = style ? (parseFloat(style[sides[i]]) || 0) : 0;
+});
+// clang-format on
+
 // The first frame is on screen: the loading indicator goes, the time is kept for tests, and the
 // page fetches the rest of the game.
 // clang-format off
@@ -70,6 +82,12 @@ bool PageAsksForLog() {
 std::string BrowserLanguage() {
     std::unique_ptr<char, decltype(&std::free)> tag(tp_browser_language(), &std::free);
     return LanguageNameFromTag(tag ? tag.get() : "");
+}
+
+Screen::Insets SafeAreaInsets() {
+    float css[4] = {0, 0, 0, 0};
+    tp_safe_area_insets(css);
+    return {css[0], css[1], css[2], css[3]};
 }
 
 double NowSeconds() {
@@ -148,8 +166,7 @@ bool WebApp::start() {
 void WebApp::fitCanvas() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kStage, &cssW, &cssH);
-    const float aspect = kUiReferenceWidth / kUiReferenceHeight;
-    CanvasFit fit = FitCanvas(static_cast<float>(cssW), static_cast<float>(cssH), aspect,
+    CanvasFit fit = FitCanvas(static_cast<float>(cssW), static_cast<float>(cssH),
                               emscripten_get_device_pixel_ratio());
     if (fit.width != fit_.width || fit.height != fit_.height || fit.pixelWidth != fit_.pixelWidth ||
         fit.pixelHeight != fit_.pixelHeight) {
@@ -157,7 +174,7 @@ void WebApp::fitCanvas() {
         emscripten_set_canvas_element_size(kCanvasId, fit.pixelWidth, fit.pixelHeight);
         fit_ = fit;
     }
-    engine_.screen() = {fit_.pixelWidth, fit_.pixelHeight};
+    engine_.screen() = ScreenOf(fit_, SafeAreaInsets());
     input_.setScale({fit_.width, fit_.height, fit_.pixelWidth, fit_.pixelHeight});
 }
 
@@ -172,6 +189,9 @@ void WebApp::frame() {
         engine_.log("Quit ignored in the browser");
         quitLogged_ = true;
     }
+    // A scene built at the end of this frame is drawn once its behaviours have set it up; the
+    // page keeps showing the last picture meanwhile.
+    if (!engine_.sceneStarted()) return;
     renderer_->draw(engine_);
     if (!shown_) {
         shown_ = true;

@@ -153,6 +153,7 @@ class Cover {
         close(&e);
         obj_ = Placeholder(e, "TestAdInterstitial", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kCoverBack,
                            label, kCoverLabel, 64);
+        obj_->getComponent<UiRect>()->fillScreen = true;  // a cover leaves no strip uncovered
         left_ = seconds;
         open_ = true;
     }

@@ -274,6 +274,7 @@ void Engine::switchScene(const std::string& name) {
                                          [&](GameObject* p) { return objects_.count(p) == 0; }),
                           pendingDestroy_.end());
     sceneName_ = name;
+    sceneStarted_ = false;
     scenes_[name](*this);
 }
 
@@ -304,11 +305,10 @@ void Engine::pressButtons() {
     // The topmost button under the press (the last one drawn, in tree order) takes it.
     UiButton* hit = nullptr;
     Vec2 p = input_.pointerPosition();
-    float w = static_cast<float>(screen_.width), h = static_cast<float>(screen_.height);
     for (GameObject* o : buttons_) {
         if (o->destroyMarked_ || !o->activeInHierarchy()) continue;
         auto* b = o->getComponent<UiButton>();
-        if (!b || !b->interactable || !ResolveUiRect(*o, w, h).contains(p)) continue;
+        if (!b || !b->interactable || !ResolveUiRect(*o, screen_).contains(p)) continue;
         if (!hit || treeOrderBefore(hit->gameObject(), *o)) hit = b;
     }
     if (!hit) return;
@@ -332,6 +332,7 @@ void Engine::frame(float dt) {
         behaviours_[i].started = true;
         behaviours_[i].behaviour->Start();
     }
+    sceneStarted_ = true;
 
     // 3. Frame steps of the behaviours that have started, in attachment or shuffled order.
     size_t n = behaviours_.size();

@@ -432,8 +432,7 @@ void BuildDrawList(const eng::Engine& engine, RegionSource& regions, DrawList& o
         out.clear = cam->clearColor;
         out.hasCamera = true;
     }
-    float w = static_cast<float>(out.width), h = static_cast<float>(out.height);
-    float uiScale = eng::UiScale(w, h);
+    float uiScale = eng::UiScale(engine.screen());
     engine.forEachObject([&](eng::GameObject& o) {
         if (o.markedForDestroy() || !o.activeInHierarchy()) return;
         for (const auto& comp : o.components()) {
@@ -455,10 +454,10 @@ void BuildDrawList(const eng::Engine& engine, RegionSource& regions, DrawList& o
                     AddParticles(b, view, o, static_cast<const eng::ParticleEffect&>(c));
                     break;
                 case Kind::UiImage:
-                    AddUiImage(b, eng::ResolveUiRect(o, w, h), static_cast<const eng::UiImage&>(c));
+                    AddUiImage(b, eng::ResolveUiRect(o, engine.screen()), static_cast<const eng::UiImage&>(c));
                     break;
                 case Kind::UiText:
-                    AddUiText(b, eng::ResolveUiRect(o, w, h), static_cast<const eng::UiText&>(c),
+                    AddUiText(b, eng::ResolveUiRect(o, engine.screen()), static_cast<const eng::UiText&>(c),
                               uiScale);
                     break;
                 case Kind::None:

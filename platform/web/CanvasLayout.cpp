@@ -5,21 +5,10 @@
 
 namespace eng::web {
 
-CanvasFit FitCanvas(float areaWidth, float areaHeight, float aspect, double devicePixelRatio,
-                    long maxPixels) {
+CanvasFit FitCanvas(float areaWidth, float areaHeight, double devicePixelRatio, long maxPixels) {
     CanvasFit fit;
-    areaWidth = std::max(areaWidth, 1.0f);
-    areaHeight = std::max(areaHeight, 1.0f);
-    if (!(aspect > 0)) aspect = 1;
-    fit.width = areaWidth;
-    fit.height = areaWidth / aspect;
-    if (fit.height > areaHeight) {
-        fit.height = areaHeight;
-        fit.width = areaHeight * aspect;
-    }
-    fit.left = std::floor((areaWidth - fit.width) / 2);
-    fit.top = std::floor((areaHeight - fit.height) / 2);
-
+    fit.width = std::max(areaWidth, 1.0f);
+    fit.height = std::max(areaHeight, 1.0f);
     double ratio = devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1;
     ratio = std::min(ratio, 4.0);
     const double pixels = fit.width * ratio * fit.height * ratio;
@@ -28,6 +17,18 @@ CanvasFit FitCanvas(float areaWidth, float areaHeight, float aspect, double devi
     fit.pixelWidth = std::max(1, static_cast<int>(std::lround(fit.width * ratio)));
     fit.pixelHeight = std::max(1, static_cast<int>(std::lround(fit.height * ratio)));
     return fit;
+}
+
+Screen ScreenOf(const CanvasFit& fit, Screen::Insets css) {
+    const float sx = static_cast<float>(fit.pixelWidth) / fit.width;
+    const float sy = static_cast<float>(fit.pixelHeight) / fit.height;
+    auto clean = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; };
+    Screen s;
+    s.width = fit.pixelWidth;
+    s.height = fit.pixelHeight;
+    s.safe = {clean(css.top) * sy, clean(css.right) * sx, clean(css.bottom) * sy,
+              clean(css.left) * sx};
+    return s;
 }
 
 Vec2 CssToBufferPixels(Vec2 css, float cssWidth, float cssHeight, int pixelWidth, int pixelHeight) {

@@ -84,13 +84,11 @@ std::string LabelsJson(const Engine& engine) {
 }
 
 std::string ButtonsJson(const Engine& engine, const PageTransform& page) {
-    const float w = static_cast<float>(engine.screen().width);
-    const float h = static_cast<float>(engine.screen().height);
     std::string out = "[";
     engine.forEachObject([&](GameObject& obj) {
         const auto* button = obj.getComponent<UiButton>();
         if (!button || !obj.activeInHierarchy()) return;
-        const Rect r = ResolveUiRect(obj, w, h);
+        const Rect r = ResolveUiRect(obj, engine.screen());
         if (out.size() > 1) out += ",";
         out += "{\"path\":" + Quoted(PathOf(obj)) + ",\"operation\":" + Quoted(button->operation) +
                ",\"argument\":" + ArgumentJson(button->argument) +

@@ -1,78 +1,99 @@
-// The play camera frames the board in play below the top panel on every screen shape and in both
-// modes: every tile can be seen and tapped, and the margin rows above and below the tiles, where
-// connection lines may run, are on screen too.
+// The play camera frames the board in play inside the free part of the screen (below the top
+// panel, inside the safe area) on every screen shape and in both modes: every tile's top corners
+// and the margin ring around the board, where connection lines run, are on screen with room to
+// spare, and the smallest tile is as large as a finger needs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "autoplay/Framing.h"
 #include "board/MakeCube.h"
-#include "scenes/Boot.h"
-#include "tests/support/BoardFixture.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
 
-struct Extent {
-    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;  // screen pixels
-    void add(eng::Vec3 s) {
-        left = std::min(left, s.x);
-        right = std::max(right, s.x);
-        top = std::min(top, s.y);
-        bottom = std::max(bottom, s.y);
-    }
+struct Shape {
+    const char* name;
+    int cssW, cssH;
+    float ratio;                         // device pixels per CSS pixel
+    eng::Screen::Insets css;             // safe-area insets, CSS pixels
+    float easyW, easyH, hardW, hardH;    // smallest tap target wanted, CSS pixels (0: none)
 };
 
-// Extents, seen from the view of board `stage`, of its tile cells' centres (columns 1 to
-// DefMaxX - 1) and of its margin rows' centres (rows 0 and DefMaxY).
-void Project(eng::Engine& e, PlayScript& play, MakeCube& board, int stage, Extent& tiles,
-             Extent& margins) {
-    eng::GameObject* camObj = play._camPlayer.get();
-    camObj->setPosition(play.camDefPos(stage + 1));
-    eng::Camera& cam = *camObj->getComponent<eng::Camera>();
-    eng::Vec3 f = SharedState(e).MakeCube.FrameDefPos[static_cast<size_t>(stage)];
-    auto at = [&](int x, int y) {
-        eng::Vec3 w = f + eng::Vec3{board.CaleLocPointX(x), 0, board.CaleLocPointY(y)};
-        return e.worldToScreenPoint(cam, w);
-    };
-    for (int x = 1; x < SharedState(e).MakeCube.DefMaxX; ++x)
-        for (int y = 1; y < SharedState(e).MakeCube.DefMaxY; ++y)
-            tiles.add(at(x, y));
-    for (int x = 1; x < SharedState(e).MakeCube.DefMaxX; ++x)
-        for (int y : {0, SharedState(e).MakeCube.DefMaxY})
-            margins.add(at(x, y));
+// The phones of the targets, the shapes from 9:21 to 3:4, a phone with a notch, and landscape.
+const Shape kShapes[] = {
+    {"9:21 360x840", 360, 840, 3, {}, 0, 0, 0, 0},
+    {"9:19.5 390x844", 390, 844, 3, {}, 38, 34, 32, 27},
+    {"9:18.5 360x740", 360, 740, 3, {}, 38, 34, 28, 24},
+    {"9:16 360x640", 360, 640, 3, {}, 0, 0, 0, 0},
+    {"3:4 768x1024", 768, 1024, 2, {}, 0, 0, 0, 0},
+    {"9:19.5 notched 390x844", 390, 844, 3, {47, 0, 34, 0}, 38, 34, 32, 27},
+    {"4:3 1024x768", 1024, 768, 2, {}, 0, 0, 0, 0},
+    {"19.5:9 844x390", 844, 390, 3, {0, 47, 21, 47}, 0, 0, 0, 0},
+};
+
+struct Seen {
+    autoplay::BoardOnScreen board;
+    viewfit::Area area;
+    bool fitted = false;
+    viewfit::Pose view;
+};
+
+// A game of `mode` on the shape, played up to its first board laid out and ready for taps.
+Seen PlayToFirstBoard(const Shape& s, int mode) {
+    gametest::GameOptions o;
+    o.width = static_cast<int>(s.cssW * s.ratio);
+    o.height = static_cast<int>(s.cssH * s.ratio);
+    o.frameTime = 1.0f / 30.0f;
+    gametest::Game g(o);
+    g.engine().screen().safe = {s.css.top * s.ratio, s.css.right * s.ratio,
+                                s.css.bottom * s.ratio, s.css.left * s.ratio};
+    Seen seen;
+    if (!g.runUntilScene("Menu") || !g.startGame(mode)) return seen;
+    if (!g.app().runUntil([&] { return g.player().boardReady(); }, 1200)) return seen;
+    g.app().step(40);  // the grow-in is over
+    seen.board = autoplay::LookAtBoard(g.engine(), 0.25f);
+    seen.area = g.play()->BoardArea();
+    seen.fitted = g.play()->boardViewFitted();
+    seen.view = g.play()->boardView();
+    return seen;
+}
+
+bool Within(eng::Vec2 p, const viewfit::Area& a, float slack) {
+    return p.x >= a.left - slack && p.x <= a.right + slack && p.y >= a.top - slack &&
+           p.y <= a.bottom + slack;
 }
 
 }  // namespace
 
-TEST(Framing, BoardFitsBelowTheTopPanel) {
-    struct Size {
-        int w, h;
-    } sizes[] = {{540, 960}, {1080, 2340}, {1080, 1920}, {720, 1560}, {1440, 1920}, {1000, 2000}};
-    for (auto& sz : sizes)
+TEST(Framing, EveryTileAndTheMarginRingAreOnScreenAndBigEnoughToTap) {
+    for (const Shape& s : kShapes)
         for (int mode : {0, 1}) {
-            eng::HeadlessConfig cfg;
-            cfg.width = sz.w;
-            cfg.height = sz.h;
-            eng::HeadlessApp app(cfg);
-            BootGame(app.engine(), {}, "");
-            SharedState(app.engine()).MenuScript.SelLevel = mode;
-            app.engine().loadSceneNow("MainGame");
-            app.step();
-            PlayScript* play = app.engine().findBehaviour<PlayScript>();
-            MakeCube* board = app.engine().findBehaviour<MakeCube>();
-            ASSERT_TRUE(play && board);
-            eng::Rect panel =
-                eng::ResolveUiRect(*app.engine().find("MenuPanel/Canvas/TopImage"),
-                                   static_cast<float>(sz.w), static_cast<float>(sz.h));
-            for (int stage = 0; stage < play->targetMax(); ++stage) {
-                Extent tiles, margins;
-                Project(app.engine(), *play, *board, stage, tiles, margins);
-                std::string where = std::to_string(sz.w) + "x" + std::to_string(sz.h) + " mode " +
-                                    std::to_string(mode) + " board " + std::to_string(stage);
-                EXPECT_GE(tiles.left, 0) << where;
-                EXPECT_LE(tiles.right, sz.w) << where;
-                EXPECT_GE(margins.top, panel.y + panel.h) << where;
-                EXPECT_LE(margins.bottom, sz.h) << where;
+            const std::string where = std::string(s.name) + (mode ? " hard" : " easy");
+            Seen seen = PlayToFirstBoard(s, mode);
+            ASSERT_GT(seen.board.tiles.size(), 10u) << where;
+            // The area keeps its border to the screen's and the panel's edges; points may touch it.
+            const float slack = 1.0f;
+            float minW = 1e9f, minH = 1e9f;
+            for (const auto& t : seen.board.tiles) {
+                for (eng::Vec2 c : t.corners)
+                    EXPECT_TRUE(Within(c, seen.area, slack))
+                        << where << ": a corner of tile " << t.name << " at " << c.x << ","
+                        << c.y;
+                minW = std::min(minW, t.tapWidth / s.ratio);
+                minH = std::min(minH, t.tapHeight / s.ratio);
             }
+            for (eng::Vec2 m : seen.board.margin)
+                EXPECT_TRUE(Within(m, seen.area, slack))
+                    << where << ": the margin ring at " << m.x << "," << m.y;
+            std::printf("[ framing ] %-24s %s: smallest tile %.0fx%.0f CSS px, %s view, field of "
+                        "view %.1f, pitch %.1f\n",
+                        s.name, mode ? "hard" : "easy", minW, minH,
+                        seen.fitted ? "fitted" : "set-up", seen.view.fieldOfView,
+                        seen.view.pitch);
+            const float wantW = mode ? s.hardW : s.easyW, wantH = mode ? s.hardH : s.easyH;
+            EXPECT_GE(minW, wantW) << where;
+            EXPECT_GE(minH, wantH) << where;
         }
 }

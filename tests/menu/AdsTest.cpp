@@ -159,7 +159,7 @@ TEST(Ads, BannerIsALabelledTestStripThatStaysAcrossScenes) {
     ASSERT_NE(strip, nullptr);
     auto* label = strip->find("Label")->getComponent<eng::UiText>();
     EXPECT_NE(label->text.find("Test ad"), std::string::npos);
-    eng::Rect r = eng::ResolveUiRect(*strip, 1080, 1920);
+    eng::Rect r = eng::ResolveUiRect(*strip, eng::Screen{1080, 1920});
     EXPECT_FLOAT_EQ(r.y + r.h, 1920);  // at the bottom
     // Starting a game shows the interstitial, then the play screen removes the banner.
     ASSERT_TRUE(g.startGame(0));

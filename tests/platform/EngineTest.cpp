@@ -362,7 +362,7 @@ TEST(Ui, ButtonsAreHitTestedOnceAndCallTheirOperation) {
     app.tap({10, 10});
     app.step();
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "m.Ping3"), 0);
-    Rect rr = ResolveUiRect(*btn, 540, 960);  // half size screen: half size button
+    Rect rr = ResolveUiRect(*btn, Screen{540, 960});  // half size screen: half size button
     EXPECT_FLOAT_EQ(rr.w, 100);
     EXPECT_FLOAT_EQ(rr.x, 220);
 }

@@ -111,8 +111,7 @@ class PlayScene {
     void press(const std::string& path) {
         eng::GameObject* o = engine().find(path);
         ASSERT_NE(o, nullptr) << path;
-        eng::Rect r = eng::ResolveUiRect(*o, static_cast<float>(engine().screen().width),
-                                         static_cast<float>(engine().screen().height));
+        eng::Rect r = eng::ResolveUiRect(*o, engine().screen());
         app_->tap({r.x + r.w / 2, r.y + r.h / 2});
         app_->step();
     }

@@ -9,47 +9,62 @@ namespace {
 using eng::web::CanvasFit;
 using eng::web::FitCanvas;
 
-constexpr float kPortrait = 9.0f / 16.0f;
-
-TEST(CanvasLayout, TallPhoneGetsBarsAboveAndBelow) {
-    const CanvasFit fit = FitCanvas(390, 844, kPortrait, 3.0);
-    EXPECT_FLOAT_EQ(fit.width, 390);
-    EXPECT_NEAR(fit.height, 693.33f, 0.01f);
-    EXPECT_EQ(fit.left, 0);
-    EXPECT_EQ(fit.top, std::floor((844 - fit.height) / 2));
-    EXPECT_EQ(fit.pixelWidth, 1170);
-    EXPECT_EQ(fit.pixelHeight, 2080);
-}
-
-TEST(CanvasLayout, WideWindowGetsBarsLeftAndRight) {
-    const CanvasFit fit = FitCanvas(1600, 900, kPortrait, 1.0);
-    EXPECT_FLOAT_EQ(fit.height, 900);
-    EXPECT_FLOAT_EQ(fit.width, 506.25f);
-    EXPECT_EQ(fit.left, std::floor((1600 - 506.25f) / 2));
-    EXPECT_EQ(fit.top, 0);
-    EXPECT_EQ(fit.pixelWidth, 506);
-    EXPECT_EQ(fit.pixelHeight, 900);
+TEST(CanvasLayout, TheCanvasCoversTheWholeAreaInEveryShape) {
+    struct Case {
+        float w, h;
+        double ratio;
+        int pw, ph;
+    } cases[] = {
+        {390, 844, 3.0, 1170, 2532},  // 9:19.5 phone
+        {360, 840, 2.0, 720, 1680},   // 9:21
+        {768, 1024, 2.0, 1536, 2048}, // 3:4 tablet
+        {844, 390, 3.0, 2532, 1170},  // the phone turned
+        {1600, 900, 1.0, 1600, 900},  // a desktop window
+    };
+    for (const Case& c : cases) {
+        const CanvasFit fit = FitCanvas(c.w, c.h, c.ratio, 8'000'000);
+        EXPECT_FLOAT_EQ(fit.width, c.w);
+        EXPECT_FLOAT_EQ(fit.height, c.h);
+        EXPECT_EQ(fit.pixelWidth, c.pw) << c.w << "x" << c.h;
+        EXPECT_EQ(fit.pixelHeight, c.ph) << c.w << "x" << c.h;
+    }
 }
 
 TEST(CanvasLayout, BufferStaysWithinThePixelBudgetAndKeepsItsShape) {
-    const CanvasFit fit = FitCanvas(1440, 2560, kPortrait, 4.0, 4'000'000);
+    const CanvasFit fit = FitCanvas(1440, 2560, 4.0, 4'000'000);
     EXPECT_LE(static_cast<long>(fit.pixelWidth) * fit.pixelHeight, 4'000'000 + 4000);
-    EXPECT_NEAR(static_cast<float>(fit.pixelWidth) / fit.pixelHeight, kPortrait, 0.002f);
+    EXPECT_NEAR(static_cast<float>(fit.pixelWidth) / fit.pixelHeight, 1440.0f / 2560, 0.002f);
 }
 
 TEST(CanvasLayout, OddInputsGiveAUsableCanvas) {
     for (double ratio : {0.0, -2.0, std::nan("")}) {
-        const CanvasFit fit = FitCanvas(360, 640, kPortrait, ratio);
+        const CanvasFit fit = FitCanvas(360, 640, ratio);
         EXPECT_EQ(fit.pixelWidth, 360) << ratio;  // an unknown ratio counts as 1
         EXPECT_EQ(fit.pixelHeight, 640) << ratio;
     }
-    const CanvasFit empty = FitCanvas(0, 0, kPortrait, 2.0);  // the page is not laid out yet
+    const CanvasFit empty = FitCanvas(0, 0, 2.0);  // the page is not laid out yet
     EXPECT_GE(empty.pixelWidth, 1);
     EXPECT_GE(empty.pixelHeight, 1);
 }
 
+TEST(CanvasLayout, SafeAreaInsetsBecomeBufferPixels) {
+    const CanvasFit fit = FitCanvas(390, 844, 3.0);
+    const eng::Screen s = eng::web::ScreenOf(fit, {47, 0, 34, 0});
+    EXPECT_EQ(s.width, 1170);
+    EXPECT_EQ(s.height, 2532);
+    EXPECT_FLOAT_EQ(s.safe.top, 141);
+    EXPECT_FLOAT_EQ(s.safe.bottom, 102);
+    const eng::Rect area = s.safeArea();
+    EXPECT_FLOAT_EQ(area.y, 141);
+    EXPECT_FLOAT_EQ(area.h, 2532 - 141 - 102);
+    // What the page could not measure counts as no inset.
+    const eng::Screen odd = eng::web::ScreenOf(fit, {std::nanf(""), -5, 0, 0});
+    EXPECT_FLOAT_EQ(odd.safe.top, 0);
+    EXPECT_FLOAT_EQ(odd.safe.right, 0);
+}
+
 TEST(CanvasLayout, PointerPositionsScaleToBufferPixels) {
-    const eng::Vec2 p = eng::web::CssToBufferPixels({195, 100}, 390, 693.33f, 1170, 2080);
+    const eng::Vec2 p = eng::web::CssToBufferPixels({195, 100}, 390, 844, 1170, 2532);
     EXPECT_NEAR(p.x, 585, 0.01f);
     EXPECT_NEAR(p.y, 300, 0.05f);
     // A canvas not laid out yet does not divide by zero.

@@ -284,14 +284,26 @@ def obstacle(ctx):
 
 
 def hint_arrow(ctx):
-    w, h = 96, 128
+    """The hint marker: a glowing gold frame that lies just above a tile's top, with two
+    arrowheads pointing in at the tile from its sides. Its middle is clear, so the tile's face
+    shows through, and it reaches no farther than the gaps beside the tile, so it hides nothing
+    of the tiles around."""
+    w, h = 144, 168
     img, d = canvas(w, h)
-    pts = [(30, 6), (66, 6), (66, 60), (88, 60), (48, 114), (8, 60), (30, 60)]
-    d.polygon([s(p) for p in pts], fill=(180, 40, 20, 255))
-    inner = [(36, 12), (60, 12), (60, 66), (76, 66), (48, 104), (20, 66), (36, 66)]
-    d.polygon([s(p) for p in inner], fill=(255, 90, 40, 255))
-    d.polygon([s(p) for p in [(39, 15), (50, 15), (50, 70), (39, 70)]], fill=(255, 170, 120, 255))
-    return shadowed(finish(img, w, h), offset=(3, 4), blur=3)
+    glow = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    ImageDraw.Draw(glow).rounded_rectangle(s((10, 10, w - 10, h - 10)), s(18), outline=(255, 236, 150, 200),
+                                           width=s(16))
+    img.alpha_composite(glow.filter(ImageFilter.GaussianBlur(s(5))))
+    d.rounded_rectangle(s((12, 12, w - 12, h - 12)), s(16), outline=(150, 80, 10, 255), width=s(12))
+    d.rounded_rectangle(s((14, 14, w - 14, h - 14)), s(14), outline=GOLD, width=s(8))
+    for side in (-1, 1):
+        x0 = w / 2 + side * (w / 2 - 2)
+        tip = w / 2 + side * (w / 2 - 26)
+        pts = [(x0, h / 2 - 15), (tip, h / 2), (x0, h / 2 + 15)]
+        d.polygon([s(q) for q in pts], fill=(150, 80, 10, 255))
+        inner = [(x0 - side * 3, h / 2 - 10), (tip + side * 5, h / 2), (x0 - side * 3, h / 2 + 10)]
+        d.polygon([s(q) for q in inner], fill=GOLD)
+    return finish(img, w, h)
 
 
 def tile_side(ctx):

@@ -1,0 +1,30 @@
+// ViewAnchor: keeps its object at a place of the main camera's view, laid out like a panel of the
+// user interface, so a decoration shows where it is meant to on every screen shape and whatever
+// field of view the camera is given: at a point of the screen's safe area (fractions of it, plus
+// offsets in reference pixels), `distance` in front of the camera, scaled so that one local unit
+// spans `unitPixels` reference pixels on the screen. With `cover` it is scaled instead to cover
+// the whole screen with its local x-y plane; a picture of `coverAspect` (width / height) keeps its
+// shape and is cut where it overhangs.
+//
+// On its first frame the object goes under the camera, so it rides along with every move. It is
+// laid out in the GUI passes, after every frame step, so this frame's camera set-up counts.
+#pragma once
+
+#include "platform/Engine.h"
+
+class ViewAnchor : public eng::Script<ViewAnchor> {
+  public:
+    eng::Vec2 anchor{0.5f, 0.5f};
+    eng::Vec2 offset{0, 0};
+    float unitPixels = 100;
+    float distance = 5;
+    bool cover = false;
+    float coverAspect = 0;
+
+    void Start() override;
+    void OnGUI() override { Layout(); }
+    void Layout();
+
+    // Where the anchored point lies on the screen, in pixels.
+    eng::Vec2 ScreenPoint() const;
+};

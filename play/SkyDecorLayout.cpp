@@ -1,0 +1,90 @@
+#include "play/SkyDecorLayout.h"
+
+#include <algorithm>
+
+#include "effects/ViewAnchor.h"
+#include "play/PlayScript.h"
+
+namespace {
+
+struct Box {
+    float left, top, right, bottom;
+    float width() const { return std::max(right - left, 0.0f); }
+    float height() const { return std::max(bottom - top, 0.0f); }
+    eng::Vec2 at(float fx, float fy) const {
+        return {left + (right - left) * fx, top + (bottom - top) * fy};
+    }
+};
+
+// Four places (top left, top right, bottom left, bottom right) and the size they allow.
+struct Placing {
+    std::array<eng::Vec2, 4> at;
+    float size;
+};
+
+// The ornaments in two boxes: the first holds the top pair side by side (or, `stacked`, the
+// left pair one above the other), the second the bottom pair (or the right pair).
+Placing InTwo(const Box& a, const Box& b, bool stacked) {
+    Placing p;
+    if (!stacked) {
+        p.size = std::min(a.height(), b.height());
+        const float inset = std::min(p.size * 0.75f, a.width() * 0.25f);
+        p.at = {eng::Vec2{a.left + inset, (a.top + a.bottom) / 2},
+                {a.right - inset, (a.top + a.bottom) / 2},
+                {b.left + inset, (b.top + b.bottom) / 2},
+                {b.right - inset, (b.top + b.bottom) / 2}};
+        p.size = std::min(p.size, a.width() * 0.4f);
+    } else {
+        p.size = std::min(a.width(), b.width());
+        p.at = {a.at(0.5f, 0.25f), b.at(0.5f, 0.25f), a.at(0.5f, 0.75f), b.at(0.5f, 0.75f)};
+        p.size = std::min(p.size, std::min(a.height(), b.height()) * 0.45f);
+    }
+    return p;
+}
+
+}  // namespace
+
+void SkyDecorLayout::OnGUI() {
+    const PlayScript* play = engine().findBehaviour<PlayScript>();
+    if (!play) return;
+    const std::vector<eng::Vec3> outline = play->BoardOutline();
+    if (outline.empty()) return;
+    const eng::Screen& screen = engine().screen();
+    const viewfit::Area area = play->BoardArea();
+    Box board{1e30f, 1e30f, -1e30f, -1e30f};
+    for (eng::Vec3 p : outline) {
+        const eng::Vec3 s = viewfit::Project(play->boardView(), screen.width, screen.height, p);
+        board = {std::min(board.left, s.x), std::min(board.top, s.y), std::max(board.right, s.x),
+                 std::max(board.bottom, s.y)};
+    }
+    const eng::Rect safe = screen.safeArea();
+    Box panel{safe.x, safe.y, safe.x + safe.w, area.top};
+    if (eng::GameObject* top = engine().find("MenuPanel/Canvas/TopImage")) {
+        const eng::Rect r = eng::ResolveUiRect(*top, screen);
+        panel = {r.x, safe.y, r.x + r.w, r.y + r.h};
+    }
+    // Above and below the board, beside it, or beside the top panel: whichever leaves most room.
+    const Placing options[] = {
+        InTwo({area.left, area.top, area.right, board.top},
+              {area.left, board.bottom, area.right, area.bottom}, false),
+        InTwo({area.left, area.top, board.left, area.bottom},
+              {board.right, area.top, area.right, area.bottom}, true),
+        InTwo({safe.x, safe.y, panel.left, panel.bottom},
+              {panel.right, safe.y, safe.x + safe.w, panel.bottom}, true),
+    };
+    const Placing* best = &options[0];
+    for (const Placing& p : options)
+        if (p.size > best->size) best = &p;
+    // As large as the room allows, within a sixth of the screen's shorter side and never a dot.
+    const float shorter = std::min(safe.w, safe.h);
+    const float size = std::clamp(best->size * 0.8f, 0.04f * shorter, 0.16f * shorter);
+    const float scale = eng::UiScale(screen);
+    for (size_t i = 0; i < spots.size(); ++i) {
+        eng::GameObject* spot = spots[i].get();
+        auto* anchor = spot ? spot->getComponent<ViewAnchor>() : nullptr;
+        if (!anchor || safe.w <= 0 || safe.h <= 0 || scale <= 0) continue;
+        anchor->anchor = {(best->at[i].x - safe.x) / safe.w, (best->at[i].y - safe.y) / safe.h};
+        anchor->offset = {0, 0};
+        anchor->unitPixels = size / scale;
+    }
+}
