@@ -1,5 +1,8 @@
 #include "bonus/BonusSceneDriver.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "bonus/BonusScript.h"
 
 BonusScript* BonusSceneDriver::Bonus() const {
@@ -37,7 +40,18 @@ bool BonusSceneDriver::TapCard(eng::Vec2 screenPos) {
     return false;
 }
 
+void BonusSceneDriver::FitCamera() {
+    eng::Camera* cam = engine().mainCamera();
+    if (!cam) return;
+    const float halfWide = std::tan(cam->fieldOfView * eng::kDeg2Rad * 0.5f) *
+                           engine().screen().aspect();
+    eng::GameObject& eye = cam->gameObject();
+    const eng::Vec3 p = eye.position();
+    eye.setPosition({p.x, std::max(CameraHeight, RowHalfWidth / halfWide), p.z});
+}
+
 void BonusSceneDriver::Update() {
+    FitCamera();
     // The first deal waits for the first frame step, after the bonus game has read its screen.
     if (!dealtOnEntry_) {
         dealtOnEntry_ = true;

@@ -11,9 +11,12 @@ void FinalProc::Update() {
     if (!StartGameOverAni) return;
     eng::GameObject* text = resobj[0].get();
     if (!text) return;
+    // Straight down through the world, at 10 units per second, to rest at height 0. (A step
+    // along the text's own y axis would, once CreateFinalTime has turned it on its back, slide
+    // it sideways at its height for ever and never bring it to rest.)
     eng::Vec3 p = text->position();
     if (p.y > 0)
-        text->translateSelf(eng::Vec3{0, -10, 0} * engine().deltaTime());
+        text->setPosition({p.x, p.y - 10 * engine().deltaTime(), p.z});
     else
         text->setPosition({p.x, 0, p.z});
 }

@@ -3,14 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-void ViewAnchor::Start() {
-    eng::Camera* cam = engine().mainCamera();
-    if (!cam) return;
-    gameObject().setParent(&cam->gameObject(), false);
-    gameObject().setLocalRotation(eng::Quat::Identity());
-    Layout();
-}
-
 eng::Vec2 ViewAnchor::ScreenPoint() const {
     const eng::Screen& screen = engine().screen();
     const eng::Rect safe = screen.safeArea();
@@ -19,14 +11,13 @@ eng::Vec2 ViewAnchor::ScreenPoint() const {
 }
 
 void ViewAnchor::Layout() {
-    eng::GameObject* parent = gameObject().parent();
-    const eng::Camera* cam = parent ? parent->getComponent<eng::Camera>() : nullptr;
+    const eng::Camera* cam = engine().mainCamera();
     if (!cam || distance <= 0) return;
     const eng::Screen& screen = engine().screen();
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     // Screen pixels per world unit at the anchor's distance.
     const float perUnit = h * 0.5f / std::tan(cam->fieldOfView * eng::kDeg2Rad * 0.5f) / distance;
-    eng::GameObject& obj = gameObject();
+    eng::Vec3 local{0, 0, distance}, scale{1, 1, 1};
     if (cover) {
         // A hair larger than the screen, so no edge pixel is left uncovered.
         float sx = w / perUnit * 1.02f, sy = h / perUnit * 1.02f;
@@ -34,12 +25,17 @@ void ViewAnchor::Layout() {
             sx = std::max(sx, sy * coverAspect);
             sy = sx / coverAspect;
         }
-        obj.setLocalPosition({0, 0, distance});
-        obj.setLocalScale({sx, sy, 1});
-        return;
+        scale = {sx, sy, 1};
+    } else {
+        const eng::Vec2 p = ScreenPoint();
+        local = {(p.x - w * 0.5f) / perUnit, (h * 0.5f - p.y) / perUnit, distance};
+        const float k = unitPixels * eng::UiScale(screen) / perUnit;
+        scale = {k, k, k};
     }
-    const eng::Vec2 p = ScreenPoint();
-    obj.setLocalPosition({(p.x - w * 0.5f) / perUnit, (h * 0.5f - p.y) / perUnit, distance});
-    const float k = unitPixels * eng::UiScale(screen) / perUnit;
-    obj.setLocalScale({k, k, k});
+    const eng::GameObject& eye = cam->gameObject();
+    const eng::Quat turn = eye.rotation();
+    eng::GameObject& obj = gameObject();
+    obj.setPosition(eye.position() + turn.rotate(local));
+    obj.setRotation(turn);
+    obj.setLocalScale(scale);
 }

@@ -6,8 +6,10 @@
 // the whole screen with its local x-y plane; a picture of `coverAspect` (width / height) keeps its
 // shape and is cut where it overhangs.
 //
-// On its first frame the object goes under the camera, so it rides along with every move. It is
-// laid out in the GUI passes, after every frame step, so this frame's camera set-up counts.
+// It is laid out in the GUI passes, after every frame step, so the camera's set-up and moves of
+// this frame are in: it rides along with the camera without lagging a frame behind. It sets its
+// object's world position and rotation, and its local scale (an object placed under an unscaled
+// parent).
 #pragma once
 
 #include "platform/Engine.h"
@@ -21,7 +23,8 @@ class ViewAnchor : public eng::Script<ViewAnchor> {
     bool cover = false;
     float coverAspect = 0;
 
-    void Start() override;
+    // Unseen (scale 0) until it is first laid out, wherever it was made.
+    void Awake() override { gameObject().setLocalScale({0, 0, 0}); }
     void OnGUI() override { Layout(); }
     void Layout();
 

@@ -46,7 +46,9 @@ void PlayScript::WriteRecord(int rei, bool flag) {
     // written: a game that another copy of the game finished meanwhile keeps its count, and the
     // better of the two best times stays.
     const float run = CurrentRunTime;
-    engine().prefs().update([rei, run](eng::PrefsValues& p) {
+    bool newBest = false;
+    engine().prefs().update([rei, run, &newBest](eng::PrefsValues& p) {
+        newBest = false;
         int all = p.getInt("RecordAllCount");
         // Clamped before adding, so a damaged huge count cannot overflow.
         int stored = all < 0 ? 1 : std::min(all, 19998) + 1;
@@ -56,8 +58,12 @@ void PlayScript::WriteRecord(int rei, bool flag) {
         if (stored < 2) return;
         // A stored best below 10 s counts as none and is replaced by any finished game.
         float best = StoredBest(p, rei);
-        if (run < best || best < 10) p.setFloat(TimeKey(rei), run);
+        if (run < best || best < 10) {
+            p.setFloat(TimeKey(rei), run);
+            newBest = true;
+        }
     });
+    NewBestTime = newBest;
 }
 
 void PlayScript::ReadSetting() {

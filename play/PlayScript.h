@@ -100,6 +100,8 @@ class PlayScript : public GameScript<PlayScript> {
     bool startRunFlag() const { return StartRunFlag; }
     bool changeStageFlag() const { return ChangeStageFlag; }
     float currentRunTime() const { return CurrentRunTime; }
+    // Whether this game's time was stored as the mode's new best.
+    bool newBestTime() const { return NewBestTime; }
     int camPosIdx() const { return CamPosIdx; }
     eng::Vec3 camDefPos(int i) const { return CamDefPos[static_cast<size_t>(i)]; }
     // The view every board is seen with, and whether it is the set-up's own.
@@ -142,6 +144,7 @@ class PlayScript : public GameScript<PlayScript> {
     bool ChangeSettingFlag = false;
 
     // Records.
+    bool NewBestTime = false;
     int RecordCount = 0;
     float RecordTime = 0;
     std::string RecordTimeFormatted;

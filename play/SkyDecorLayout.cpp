@@ -75,9 +75,10 @@ void SkyDecorLayout::OnGUI() {
     const Placing* best = &options[0];
     for (const Placing& p : options)
         if (p.size > best->size) best = &p;
-    // As large as the room allows, within a sixth of the screen's shorter side and never a dot.
+    // As large as the room allows with the ornament turned any way (its diagonal fits), within a
+    // sixth of the screen's shorter side, and never a dot.
     const float shorter = std::min(safe.w, safe.h);
-    const float size = std::clamp(best->size * 0.8f, 0.04f * shorter, 0.16f * shorter);
+    const float size = std::clamp(best->size * 0.68f, 0.035f * shorter, 0.16f * shorter);
     const float scale = eng::UiScale(screen);
     for (size_t i = 0; i < spots.size(); ++i) {
         eng::GameObject* spot = spots[i].get();

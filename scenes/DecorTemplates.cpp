@@ -2,6 +2,7 @@
 #include "effects/SpecialEffectsScript.h"
 #include "platform/Engine.h"
 #include "scenes/DecorParts.h"
+#include "scenes/GameContent.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -13,14 +14,18 @@ void AddParticleTemplate(eng::Engine& engine, const std::string& path, eng::Part
     engine.resources().addTemplate(path, root);
 }
 
-// A banner: a textured quad of `size` units, facing the camera.
+// A banner: its "Picture", a textured quad of `size` units facing -z, drawn after the final
+// panel's shade. Whoever shows it may turn and size the picture to face the camera.
 void AddBannerTemplate(eng::Engine& engine, const std::string& path, eng::Vec2 size) {
     if (engine.resources().templateObject(path)) return;
     auto root = engine.createDetached(path.substr(path.find('/') + 1));
-    root->setLocalScale({size.x, size.y, 1});
-    auto& m = root->addComponent<eng::MeshRenderer>();
+    eng::GameObject* pic = engine.createObject("Picture", root.get());
+    pic->setLocalScale({size.x, size.y, 1});
+    auto& m = pic->addComponent<eng::MeshRenderer>();
     m.shape = eng::MeshRenderer::Shape::Quad;
     m.texture = engine.resources().sprite(path);
+    m.color = {1, 1, 1, 1};
+    m.sortingOrder = kShadeOrder + 1;
     engine.resources().addTemplate(path, root);
 }
 

@@ -11,8 +11,10 @@
 #include "effects/TitleAnimation.h"
 #include "effects/ViewAnchor.h"
 #include "platform/Engine.h"
+#include "play/RecordBannerCue.h"
 #include "play/SkyDecorLayout.h"
 #include "scenes/DecorParts.h"
+#include "scenes/GameContent.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -115,12 +117,16 @@ void BuildMenuDecorations(eng::Engine& engine) {
 void BuildPlayDecorations(eng::Engine& engine) {
     engine.instantiate("Effects/SpecialEffects", {0, 0, 0}, eng::Quat::Identity());
 
-    // Banners of the end of a game, ready for whoever calls them.
+    // Banners of the end of a game: the new-record banner shows on the final panel of a game
+    // that set a new best time; the others are ready for whoever calls them.
     eng::GameObject* banners = engine.createObject("Banners");
     auto& text = banners->addComponent<TextProc>();
     text.NewRecordObj = engine.resources().templateObject("Text/text_newrecord");
     text.GemaOverObj = engine.resources().templateObject("Text/text_gameover");
     banners->addComponent<FinalProc>();
+    auto& cue = banners->addComponent<RecordBannerCue>();
+    cue.frame = engine.find("FinalPanel/FinalPass/Canvas/FrameImage");
+    cue.distance = kBannerDistance;
 
     // The ornaments stand in the sky around the board; where exactly, the layout finds out from
     // the board's place on the screen.

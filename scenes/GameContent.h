@@ -16,6 +16,12 @@ void BuildPlaySceneContent(eng::Engine& engine);
 void BuildTopPanel(eng::Engine& engine, eng::GameObject* playScript);
 void BuildFinalPanel(eng::Engine& engine, eng::GameObject* playScript);
 
+// The final panel's shade stands this far in front of the camera, drawn in this order after the
+// board and its decorations; the new-record banner floats nearer and is drawn after it.
+inline constexpr float kShadeDistance = 3.0f;
+inline constexpr int kShadeOrder = 100;
+inline constexpr float kBannerDistance = 2.0f;
+
 // Pitch of the play camera, degrees below the horizon, looking along +z at the board: from the
 // fixed camera positions it leaves about the same room above the margin rows (below the top
 // panel) as below them, on the shortest and the tallest screens alike.

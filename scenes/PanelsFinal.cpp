@@ -1,4 +1,5 @@
 // The final panel: the game time, Again and Home.
+#include "effects/ViewAnchor.h"
 #include "scenes/GameContent.h"
 
 void BuildFinalPanel(eng::Engine& e, eng::GameObject* play) {
@@ -6,9 +7,16 @@ void BuildFinalPanel(eng::Engine& e, eng::GameObject* play) {
     eng::GameObject* pass = e.createObject("FinalPass", panel);
     eng::GameObject* canvas = ui::Canvas(e, pass);
     // A shade over the board, so the panel reads as a dialog.
-    eng::GameObject* shade = ui::Rect(e, "Shade", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    shade->getComponent<eng::UiRect>()->fillScreen = true;
-    ui::Image(e, shade, "", {0, 0, 0, 0.45f});
+    // It stands in the scene just in front of the camera, not on the canvas, so that a banner
+    // can float above it (the canvas is drawn over everything in the scene).
+    eng::GameObject* shade = e.createObject("Shade", pass);
+    auto& cover = shade->addComponent<ViewAnchor>();
+    cover.cover = true;
+    cover.distance = kShadeDistance;
+    auto& dim = shade->addComponent<eng::MeshRenderer>();
+    dim.shape = eng::MeshRenderer::Shape::Quad;
+    dim.color = {0, 0, 0, 0.45f};
+    dim.sortingOrder = kShadeOrder;
     ui::Image(
         e, ui::Rect(e, "FrameImage", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-420, -450}, {420, 450}),
         "Sprite/Mahjong/MainMenu/done_clear");

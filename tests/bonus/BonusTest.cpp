@@ -212,3 +212,42 @@ TEST_F(Bonus, BonusScenePlaysByTaps) {
     EXPECT_EQ(countCards(), 4);
     EXPECT_FALSE(SharedState(e).BonusScript.SeledCardOpened);
 }
+
+TEST(BonusScene, TheWholeRowIsOnEveryScreenShape) {
+    struct Size {
+        int w, h;
+        float height;  // of the camera; 0: higher than the scene's 4
+    } sizes[] = {{1080, 1920, 4}, {1536, 2048, 4}, {2048, 1536, 4}, {1080, 2340, 0}, {1080, 2400, 0},
+                 {1080, 2520, 0}};
+    for (const Size& s : sizes) {
+        HeadlessConfig c;
+        c.width = s.w;
+        c.height = s.h;
+        HeadlessApp app(c);
+        Engine& e = app.engine();
+        RegisterBonusScene(e);
+        e.loadSceneNow("Bonus");
+        app.stepSeconds(1.0f);  // dealt and slid into the row
+        Camera* cam = e.mainCamera();
+        ASSERT_NE(cam, nullptr);
+        const float y = cam->gameObject().position().y;
+        if (s.height > 0)
+            EXPECT_FLOAT_EQ(y, s.height) << s.w << "x" << s.h;
+        else
+            EXPECT_GT(y, 4.0f) << s.w << "x" << s.h;
+        for (int i = 0; i < 4; ++i) {
+            GameObject* card = SharedState(e).BonusScript.childCubeObj[static_cast<size_t>(i)].get();
+            ASSERT_NE(card, nullptr);
+            const Mat4 m = card->localToWorld();
+            const BoxCollider* box = card->getComponent<BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            for (float sx : {-0.5f, 0.5f})
+                for (float sy : {-0.5f, 0.5f}) {
+                    Vec3 corner = m.transformPoint({box->size.x * sx, box->size.y * sy, 0});
+                    Vec3 p = e.worldToScreenPoint(*cam, corner);
+                    EXPECT_GE(p.x, 0) << s.w << "x" << s.h << " card " << i;
+                    EXPECT_LE(p.x, s.w) << s.w << "x" << s.h << " card " << i;
+                }
+        }
+    }
+}

@@ -129,7 +129,15 @@ TEST_F(Banners, GameOverTextDropsHalfTransparentAndTurnsAfterFinalTime) {
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->position(), Vec3(0, 0, 0.5f));
     fin.CreateGameOver("");
-    Vec3 turned = fin.gameOverText()->eulerAngles();
+    GameObject* lying = fin.gameOverText();
+    Vec3 turned = lying->eulerAngles();
     EXPECT_NEAR(turned.x, 270, 0.05f);
     EXPECT_NEAR(turned.y, 180, 0.05f);
+    // Turned on its back, it still drops straight down and comes to rest at height 0.
+    app.step(35);
+    EXPECT_NEAR(lying->position().y, 3.5f, 0.11f);
+    EXPECT_NEAR(lying->position().z, -4.9f, 1e-4f);
+    app.step(40);
+    EXPECT_EQ(lying->position(), Vec3(0, 0, -4.9f));
+    EXPECT_NEAR(lying->eulerAngles().x, 270, 0.05f);
 }

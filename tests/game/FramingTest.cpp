@@ -97,3 +97,65 @@ TEST(Framing, EveryTileAndTheMarginRingAreOnScreenAndBigEnoughToTap) {
             EXPECT_GE(minH, wantH) << where;
         }
 }
+
+TEST(Framing, TheSetUpViewStaysWhereItShowsTheBoardAndEveryBoardSharesTheView) {
+    struct Case {
+        int w, h;
+        bool fitted;
+    } cases[] = {{2048, 1536, false}, {1080, 1920, true}, {1080, 2340, true}};
+    for (const Case& c : cases) {
+        gametest::GameOptions o;
+        o.width = c.w;
+        o.height = c.h;
+        gametest::Game g(o);
+        ASSERT_TRUE(g.runUntilScene("Menu") && g.startGame(1));
+        g.app().step();
+        PlayScript* play = g.play();
+        EXPECT_EQ(play->boardViewFitted(), c.fitted) << c.w << "x" << c.h;
+        const viewfit::Pose view = play->boardView();
+        const auto& slots = g.shared().MakeCube.FrameDefPos;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(play->camDefPos(i + 1), slots[static_cast<size_t>(i)] + view.offset);
+        eng::Camera* cam = g.engine().mainCamera();
+        EXPECT_FLOAT_EQ(cam->fieldOfView, view.fieldOfView);
+        EXPECT_NEAR(cam->gameObject().eulerAngles().x, view.pitch, 1e-3f);
+        if (c.fitted) {
+            // Only the steeper, narrower view of a fitted board differs from the set-up's.
+            EXPECT_GT(view.pitch, 43.5f);
+            EXPECT_LE(view.fieldOfView, 20.0f);
+        } else {
+            EXPECT_EQ(view.offset, (eng::Vec3{0, 6, -6}));
+            EXPECT_FLOAT_EQ(view.pitch, 43.5f);
+        }
+    }
+}
+
+TEST(Framing, ANewScreenShapeRefitsTheViewAndTheTourStillEndsOnTheFirstBoard) {
+    gametest::GameOptions o;
+    o.width = 1080;
+    o.height = 2340;
+    gametest::Game g(o);
+    ASSERT_TRUE(g.runUntilScene("Menu") && g.startGame(1));
+    PlayScript* play = g.play();
+    eng::GameObject* cam = play->_camPlayer.get();
+    // In the middle of the opening tour, the phone is turned.
+    g.app().stepSeconds(2.0f);
+    const eng::Vec3 before = cam->position() - play->camDefPos(1);
+    const viewfit::Pose portrait = play->boardView();
+    g.engine().screen() = {2340, 1080};
+    g.app().step();
+    const viewfit::Pose landscape = play->boardView();
+    EXPECT_NE(landscape.offset, portrait.offset);
+    // The camera kept its place relative to the boards: it is as far from the first board's
+    // new view as it was from the old one, give or take this frame's flight.
+    EXPECT_LT(eng::Distance(cam->position() - play->camDefPos(1), before), 0.5f);
+    ASSERT_TRUE(g.app().runUntil([&] { return play->changeStageFlag(); }, 600));
+    EXPECT_EQ(cam->position(), play->camDefPos(1));
+    ASSERT_TRUE(g.app().runUntil([&] { return g.player().boardReady(); }, 600));
+    g.app().step(40);
+    const auto board = autoplay::LookAtBoard(g.engine(), 1.0f);
+    const viewfit::Area area = play->BoardArea();
+    for (const auto& t : board.tiles)
+        for (eng::Vec2 c : t.corners)
+            EXPECT_TRUE(Within(c, area, 1.0f)) << t.name;
+}

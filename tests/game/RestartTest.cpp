@@ -63,3 +63,31 @@ TEST(Restart, EscapeInTheMenuQuits) {
     EXPECT_TRUE(g.engine().quitRequested());
     EXPECT_TRUE(g.app().quit());
 }
+
+// The program draws a frame only once the scene's behaviours have set it up: a new game's final
+// panel (and its second sound button) never reach the screen before the game has ended.
+TEST(Restart, NoDrawnFrameShowsTheFinalPanelBeforeTheGameEnds) {
+    Game g;
+    ASSERT_TRUE(g.runUntilScene("Menu"));
+    g.app().step(2);
+    g.app().runUntil([&] { return g.menu()->keyBusyTime() <= 0; }, 600);
+    ASSERT_TRUE(g.pressUi("MenuGroup/Canvas/PbEasy"));
+    ASSERT_EQ(g.engine().sceneName(), "MainGame");
+    eng::GameObject* panel = g.engine().find("FinalPanel/FinalPass");
+    ASSERT_NE(panel, nullptr);
+    // Just built, the scene still stands as its builder left it.
+    EXPECT_FALSE(g.engine().sceneStarted());
+    EXPECT_TRUE(panel->activeInHierarchy());
+    int drawn = 0;
+    for (int frame = 0; frame < 600 && !g.player().boardReady(); ++frame) {
+        g.app().step();
+        if (!g.engine().sceneStarted()) continue;
+        ++drawn;
+        EXPECT_FALSE(panel->activeInHierarchy()) << "frame " << frame;
+        int soundButtons = 0;
+        for (const char* b : {"MenuPanel/Canvas/PbSoundOn", "MenuPanel/Canvas/PbSoundOff"})
+            soundButtons += g.engine().find(b)->activeInHierarchy();
+        EXPECT_EQ(soundButtons, 1) << "frame " << frame;
+    }
+    EXPECT_GT(drawn, 100);
+}

@@ -76,6 +76,18 @@ TEST(Menu, HelpOpensOnceAndClosesOnTheFirstTapAfterItsLock) {
     EXPECT_EQ(g->menu()->mainPage(), 4);
 }
 
+TEST(Menu, HelpPictureDoesNotBlockThePlayButtonsOnlyTheLockDoes) {
+    for (const char* button : {"MenuGroup/Canvas/PbEasy", "MenuGroup/Canvas/PbHard"}) {
+        auto g = AtMenu();
+        ASSERT_TRUE(g->pressUi("MenuGroup/Canvas/PbHelp"));
+        g->app().stepSeconds(0.8f);  // the lock of opening is over; the picture is still open
+        ASSERT_TRUE(Help(*g)->activeSelf());
+        ASSERT_TRUE(g->pressUi(button));  // the tap's frame ends with the switch
+        EXPECT_EQ(g->engine().sceneName(), "MainGame") << button;
+        EXPECT_EQ(g->shared().MenuScript.SelLevel, std::string(button).back() == 'y' ? 0 : 1);
+    }
+}
+
 TEST(Menu, PlayStartsOneGameInTheChosenMode) {
     struct Case {
         int before, idx, mode;

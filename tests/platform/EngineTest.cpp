@@ -253,8 +253,13 @@ TEST(Scenes, SwitchKeepsMarkedObjectsAndBuildsNewScene) {
     ObjRef gone = e.createObject("Old");
     e.loadScene("Menu");
     EXPECT_EQ(built, 0);  // at the end of the frame
+    EXPECT_TRUE(e.sceneStarted());
     app.step();
     EXPECT_EQ(built, 1);
+    // Built, but no frame has run its first-frame steps yet: not to be drawn.
+    EXPECT_FALSE(e.sceneStarted());
+    app.step();
+    EXPECT_TRUE(e.sceneStarted());
     EXPECT_FALSE(gone);
     EXPECT_NE(e.find("Start/Child"), nullptr);
     EXPECT_NE(e.find("MenuScript"), nullptr);
