@@ -11,14 +11,14 @@ namespace {
 // How far from `from` along `dir` the picking ray still hits `target` (pixels, to within
 // `step`). The target's hits around its middle are taken to be one piece.
 float Reach(const eng::Engine& e, const eng::Camera& cam, const eng::GameObject& target,
-            eng::Vec2 from, eng::Vec2 dir, float step) {
+            eng::Vec2 from, eng::Vec2 dir, float step, float pickDistance) {
     const eng::Screen& s = e.screen();
     auto hits = [&](float d) {
         const eng::Vec2 p{from.x + dir.x * d, from.y + dir.y * d};
         if (p.x < 0 || p.y < 0 || p.x >= static_cast<float>(s.width) ||
             p.y >= static_cast<float>(s.height))
             return false;
-        auto hit = e.raycast(e.screenPointToRay(cam, p), 1000.0f);
+        auto hit = e.raycast(e.screenPointToRay(cam, p), pickDistance);
         return hit && hit->object == &target;
     };
     float in = 0, out = static_cast<float>(std::max(s.width, s.height));
@@ -63,10 +63,12 @@ BoardOnScreen LookAtBoard(eng::Engine& e, float step) {
         for (int i = 0; i < 4; ++i)
             t.corners[static_cast<size_t>(i)] =
                 Flat(e.worldToScreenPoint(*cam, m.transformPoint(local[i])));
-        t.tapWidth = Reach(e, *cam, *card, t.centre, {-1, 0}, step) +
-                     Reach(e, *cam, *card, t.centre, {1, 0}, step);
-        t.tapHeight = Reach(e, *cam, *card, t.centre, {0, -1}, step) +
-                      Reach(e, *cam, *card, t.centre, {0, 1}, step);
+        // As far as the play screen's pick ray reaches, as a tap does.
+        const float pick = play->_fDistance;
+        t.tapWidth = Reach(e, *cam, *card, t.centre, {-1, 0}, step, pick) +
+                     Reach(e, *cam, *card, t.centre, {1, 0}, step, pick);
+        t.tapHeight = Reach(e, *cam, *card, t.centre, {0, -1}, step, pick) +
+                      Reach(e, *cam, *card, t.centre, {0, 1}, step, pick);
         out.tiles.push_back(t);
     }
     const int maxX = grid.DefMaxX, maxY = grid.DefMaxY;

@@ -124,11 +124,23 @@ void PlayScript::FitCameraToBoard() {
     const viewfit::Area area = BoardArea();
     const viewfit::Pose old = BoardView;
     BoardViewFitted = !viewfit::Shows(outline, SetupView, screen.width, screen.height, area);
-    BoardView = BoardViewFitted
-                    ? viewfit::Fit(outline, std::min(SetupView.fieldOfView, kFittedFieldOfView),
-                                   SetupView.pitch, std::max(SetupView.pitch, kFittedMaxPitch),
-                                   screen.width, screen.height, area)
-                    : SetupView;
+    BoardView = SetupView;
+    if (BoardViewFitted) {
+        // The narrow field of view, widened as far as needed for the farthest tile to stay within
+        // the pick ray's reach.
+        auto reach = [&](const viewfit::Pose& v) {
+            float far = 0;
+            for (eng::Vec3 p : outline)
+                far = std::max(far, eng::Distance(p, v.offset));
+            return far <= _fDistance * 0.95f;
+        };
+        for (float fov = std::min(SetupView.fieldOfView, kFittedFieldOfView);; fov += 1) {
+            BoardView = viewfit::Fit(outline, std::min(fov, SetupView.fieldOfView),
+                                     SetupView.pitch, std::max(SetupView.pitch, kFittedMaxPitch),
+                                     screen.width, screen.height, area);
+            if (reach(BoardView) || fov >= SetupView.fieldOfView) break;
+        }
+    }
     for (size_t i = 0; i < 4; ++i)
         CamDefPos[i + 1] = Shared().MakeCube.FrameDefPos[i] + BoardView.offset;
     // Wherever the camera is, resting or on its way, it keeps its place relative to the boards.

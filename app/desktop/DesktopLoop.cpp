@@ -16,8 +16,9 @@ DriverOptions DriverOptionsOf(const Options& o) {
     d.mode = o.mode;
     d.tapPair =
         o.demo || o.shots.count("selected") || o.shots.count("line") || o.shots.count("hint");
-    d.playToEnd = o.autoplay || o.shots.count("final");
+    d.playToEnd = o.autoplay || o.shots.count("final") || o.shots.count("record");
     d.testHook = o.testHook;
+    if (o.shots.count("menu_later")) d.menuSeconds = 4.8f;
     return d;
 }
 

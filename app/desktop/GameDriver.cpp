@@ -1,9 +1,37 @@
 #include "app/desktop/GameDriver.h"
 
+#include <algorithm>
+
+#include "autoplay/Framing.h"
 #include "board/MakeCube.h"
 #include "play/PlayScript.h"
 
 namespace app {
+namespace {
+
+// The screen rectangle of a sprite's picture (left, top, right, bottom).
+std::array<float, 4> SpriteBox(const eng::Engine& e, const eng::Camera& cam,
+                               const eng::GameObject& o, const eng::SpriteRenderer& r) {
+    std::array<float, 4> b{1e9f, 1e9f, -1e9f, -1e9f};
+    const eng::Mat4 m = o.localToWorld();
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f}) {
+            const eng::Vec3 s =
+                e.worldToScreenPoint(cam, m.transformPoint({x * r.size.x, y * r.size.y, 0}));
+            b = {std::min(b[0], s.x), std::min(b[1], s.y), std::max(b[2], s.x),
+                 std::max(b[3], s.y)};
+        }
+    return b;
+}
+
+bool IsDecoration(const eng::GameObject& o) {
+    for (const char* n : {"DecorRing", "DecorStar", "DecorLeafL", "DecorLeafR"})
+        if (o.name() == n) return true;
+    const eng::GameObject* p = o.parent();
+    return p && (p->name() == "TitleLogo" || p->name() == "StylePicture");
+}
+
+}  // namespace
 
 int GameDriver::tilesLeft() const {
     return player_.board() ? SharedState(engine_).PlayScript.CardAmount : -1;
@@ -35,8 +63,15 @@ void GameDriver::printLayout(const std::string& moment) const {
         }
         auto* sr = o.getComponent<eng::SpriteRenderer>();
         if (cam && sr && sr->sprite && sr->sprite->path == "General/hint_arrow") {
-            eng::Vec3 s = engine_.worldToScreenPoint(*cam, o.position());
-            std::printf("arrow %s %.1f %.1f\n", moment.c_str(), s.x, s.y);
+            auto b = SpriteBox(engine_, *cam, o, *sr);
+            std::printf("marker %s %.1f %.1f %.1f %.1f\n", moment.c_str(), b[0], b[1], b[2], b[3]);
+        }
+        if (cam && sr && sr->sprite && IsDecoration(o)) {
+            auto b = SpriteBox(engine_, *cam, o, *sr);
+            const std::string& name =
+                o.name().rfind("Decor", 0) == 0 ? o.name() : o.parent()->name();
+            std::printf("decor %s %s %.1f %.1f %.1f %.1f\n", moment.c_str(), name.c_str(), b[0],
+                        b[1], b[2], b[3]);
         }
         if (!cam || !sr || !sr->sprite || o.name() != "Card" || !o.parent() ||
             o.parent()->name() != "Cards")
@@ -46,6 +81,21 @@ void GameDriver::printLayout(const std::string& moment) const {
             std::printf("face %s %.1f %.1f %s\n", moment.c_str(), s.x, s.y,
                         sr->sprite->file.c_str());
     });
+    if (PlayScript* play = player_.play(); play && engine_.sceneName() == "MainGame") {
+        const autoplay::BoardOnScreen board = autoplay::LookAtBoard(engine_);
+        for (const auto& t : board.tiles) {
+            std::printf("tile %s %s %.1f %.1f", moment.c_str(), t.name.c_str(), t.tapWidth,
+                        t.tapHeight);
+            for (eng::Vec2 c : t.corners)
+                std::printf(" %.1f %.1f", c.x, c.y);
+            std::printf("\n");
+        }
+        for (eng::Vec2 m : board.margin)
+            std::printf("margin %s %.1f %.1f\n", moment.c_str(), m.x, m.y);
+        const viewfit::Area a = play->BoardArea();
+        std::printf("area %s %.1f %.1f %.1f %.1f\n", moment.c_str(), a.left, a.top, a.right,
+                    a.bottom);
+    }
     std::fflush(stdout);
 }
 
@@ -94,7 +144,7 @@ void GameDriver::beforeFrame(float dt) {
     noteScene(dt);
     wait_ -= dt;
     if (opt_.testHook) printHook();
-    noteMoments();
+    noteMoments(dt);
     if (wait_ > 0) return;
     switch (step_) {
         case Step::Menu:
@@ -145,14 +195,19 @@ void GameDriver::noteScene(float dt) {
     inScene_ += dt;
 }
 
-void GameDriver::noteMoments() {
+void GameDriver::noteMoments(float dt) {
     if (scene_ == "Menu" && inScene_ > 1.5f) reach("menu");
+    if (scene_ == "Menu" && inScene_ > 4.6f) reach("menu_later");
     if (scene_ == "MainGame" && player_.board() && player_.boardReady()) reach("play");
-    if (PlayScript* p = player_.play(); p && p->runStep() >= 12002) reach("final");
+    if (PlayScript* p = player_.play(); p && p->runStep() >= 12002) {
+        reach("final");
+        sinceFinal_ = sinceFinal_ < 0 ? 0 : sinceFinal_ + dt;
+        if (sinceFinal_ >= 1.5f) reach("record");
+    }
 }
 
 void GameDriver::stepMenu() {
-    if (scene_ == "Menu" && inScene_ > 2.0f && opt_.mode >= 0 &&
+    if (scene_ == "Menu" && inScene_ > opt_.menuSeconds && opt_.mode >= 0 &&
         player_.pressButton("OnButtonPlay", opt_.mode)) {
         step_ = Step::WaitBoard;
         wait_ = 0.5f;

@@ -5,6 +5,7 @@
 // test hook, prints where the tiles of a removable pair are so an outside tool can click them.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -20,6 +21,9 @@ struct DriverOptions {
     bool tapPair = false;    // select a tile, then its partner, then ask for a hint
     bool playToEnd = false;  // go on removing pairs until the final panel
     bool testHook = false;   // print positions and counts to stdout
+    // Seconds in the menu before the mode button is pressed (the menu's animations are over by
+    // "menu_later").
+    float menuSeconds = 2.0f;
 };
 
 class GameDriver {
@@ -29,17 +33,19 @@ class GameDriver {
 
     // Looks at the game and queues at most one press; call before each frame.
     void beforeFrame(float dt);
-    // Moments reached by the last frame ("menu", "play", "selected", "line", "hint", "final"),
-    // each reported once.
+    // Moments reached by the last frame ("menu", "menu_later", "play", "selected", "line",
+    // "hint", "final", "record" (1.5 s after "final")), each reported once.
     std::set<std::string> takeMoments();
-    // Test hook: where the tile faces and the text labels are on screen at a moment.
+    // Test hook: what is where on the screen at a moment: text labels and images, tile faces,
+    // the tiles' tap targets and the margin ring (board in play), the hint markers and the
+    // decorations.
     void printLayout(const std::string& moment) const;
 
   private:
     enum class Step { Menu, WaitBoard, First, Second, AfterPair, Hint, Playing, Done };
     void reach(const std::string& moment);
     void noteScene(float dt);
-    void noteMoments();
+    void noteMoments(float dt);
     void stepMenu();
     void stepFirstTapped();
     void stepSecondTapped();
@@ -56,6 +62,7 @@ class GameDriver {
     Step step_ = Step::Menu;
     float wait_ = 0;
     float inScene_ = 0;
+    float sinceFinal_ = -1;
     std::string scene_;
     autoplay::Pair pair_{};
     bool hintDone_ = false;

@@ -16,20 +16,23 @@ namespace {
 struct Shape {
     const char* name;
     int cssW, cssH;
-    float ratio;                         // device pixels per CSS pixel
-    eng::Screen::Insets css;             // safe-area insets, CSS pixels
-    float easyW, easyH, hardW, hardH;    // smallest tap target wanted, CSS pixels (0: none)
+    float ratio;                       // device pixels per CSS pixel
+    eng::Screen::Insets css;           // safe-area insets, CSS pixels
+    float easyW, easyH, hardW, hardH;  // smallest tap target wanted, CSS pixels
 };
 
-// The phones of the targets, the shapes from 9:21 to 3:4, a phone with a notch, and landscape.
+// The two phones measured before, with their targets; the shapes from 9:21 to 3:4 and a tablet
+// held sideways, with at least the 24 x 24 of WCAG 2.2 (success criterion 2.5.8); a phone with a
+// notch; and a phone held sideways, whose top panel leaves some 300 px for a hard board's twelve
+// rows: its tiles are shown as large as that allows, with no figure to hold them to.
 const Shape kShapes[] = {
-    {"9:21 360x840", 360, 840, 3, {}, 0, 0, 0, 0},
     {"9:19.5 390x844", 390, 844, 3, {}, 38, 34, 32, 27},
     {"9:18.5 360x740", 360, 740, 3, {}, 38, 34, 28, 24},
-    {"9:16 360x640", 360, 640, 3, {}, 0, 0, 0, 0},
-    {"3:4 768x1024", 768, 1024, 2, {}, 0, 0, 0, 0},
+    {"9:21 360x840", 360, 840, 3, {}, 24, 24, 24, 24},
+    {"9:16 360x640", 360, 640, 3, {}, 24, 24, 24, 24},
+    {"3:4 768x1024", 768, 1024, 2, {}, 24, 24, 24, 24},
     {"9:19.5 notched 390x844", 390, 844, 3, {47, 0, 34, 0}, 38, 34, 32, 27},
-    {"4:3 1024x768", 1024, 768, 2, {}, 0, 0, 0, 0},
+    {"4:3 1024x768", 1024, 768, 2, {}, 24, 24, 24, 24},
     {"19.5:9 844x390", 844, 390, 3, {0, 47, 21, 47}, 0, 0, 0, 0},
 };
 
@@ -120,9 +123,9 @@ TEST(Framing, TheSetUpViewStaysWhereItShowsTheBoardAndEveryBoardSharesTheView) {
         EXPECT_FLOAT_EQ(cam->fieldOfView, view.fieldOfView);
         EXPECT_NEAR(cam->gameObject().eulerAngles().x, view.pitch, 1e-3f);
         if (c.fitted) {
-            // Only the steeper, narrower view of a fitted board differs from the set-up's.
+            // A fitted board is seen more steeply, from farther away, through a narrower view.
             EXPECT_GT(view.pitch, 43.5f);
-            EXPECT_LE(view.fieldOfView, 20.0f);
+            EXPECT_LT(view.fieldOfView, c.h > 2000 ? 44.0f : 35.0f);  // the table's, hard mode
         } else {
             EXPECT_EQ(view.offset, (eng::Vec3{0, 6, -6}));
             EXPECT_FLOAT_EQ(view.pitch, 43.5f);

@@ -34,20 +34,28 @@ def env_for(tmp):
 
 
 def parse_hook(stdout):
-    faces, texts, images, arrows = {}, {}, {}, {}
+    """What the test hook printed, by kind and then by moment."""
+    seen = {k: {} for k in ("face", "text", "image", "marker", "decor", "tile", "margin", "area")}
     for line in stdout.splitlines():
-        parts = line.split(" ", 6)
-        if parts[0] == "face":
-            faces.setdefault(parts[1], []).append((float(parts[2]), float(parts[3]), parts[4]))
-        elif parts[0] == "arrow":
-            arrows.setdefault(parts[1], []).append((float(parts[2]), float(parts[3])))
-        elif parts[0] == "text":
-            rect = tuple(float(v) for v in parts[2:6])
-            texts.setdefault(parts[1], []).append((rect, parts[6]))
-        elif parts[0] == "image":
-            rect = tuple(float(v) for v in parts[2:6])
-            images.setdefault(parts[1], []).append((rect, parts[6]))
-    return faces, texts, images, arrows
+        parts = line.split(" ")
+        kind = parts[0]
+        if kind not in seen or len(parts) < 3:
+            continue
+        moment, rest = parts[1], parts[2:]
+        if kind == "face":
+            item = (float(rest[0]), float(rest[1]), rest[2])
+        elif kind in ("text", "image"):
+            tail = line.split(" ", 6)[6]
+            item = (tuple(float(v) for v in rest[:4]), tail)
+        elif kind == "decor":
+            item = (rest[0], tuple(float(v) for v in rest[1:5]))
+        elif kind == "tile":
+            v = [float(x) for x in rest[1:]]
+            item = {"name": rest[0], "tap": (v[0], v[1]), "corners": list(zip(v[2::2], v[3::2]))}
+        else:  # marker, margin, area: numbers
+            item = tuple(float(v) for v in rest)
+        seen[kind].setdefault(moment, []).append(item)
+    return seen
 
 
 def inside(rect, w, h):
@@ -73,77 +81,189 @@ def face_colours(path):
     return (c[:, :3] * a + box * (1 - a)).astype(np.int32)
 
 
+def seed_prefs(path, mode):
+    """A store of a player who has finished games before with a slow best time, so that the game
+    played here sets a new best. The store's own format: entries, then their count and checksum."""
+    values = [("RecordAllCount", "i", 4), ("RecordCount0_%d" % mode, "i", 2), ("RecordTime0_%d" % mode, "f", 3600)]
+    body = "twinpath-prefs 1\n" + "".join(f"{t} {v} {k}\n" for k, t, v in sorted(values))
+    h = 2166136261
+    for c in body.encode():
+        h = ((h ^ c) * 16777619) & 0xFFFFFFFF
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(body + f"end {len(values)} {h:08x}\n")
+
+
+def no_bars(name, pic):
+    """No strip of black along an edge: the scene or the panels reach every border."""
+    for edge, line in (("top", pic[0]), ("bottom", pic[-1]), ("left", pic[:, 0]), ("right", pic[:, -1])):
+        black = float((line.max(axis=1) < 16).mean())
+        if black > 0.02:
+            fail(f"{name}: {black:.0%} of the {edge} edge is black")
+
+
+def changed(a, b, box, name):
+    """Mean colour change inside a screen box between two pictures."""
+    h, w = a.shape[:2]
+    x0, y0 = max(0, int(box[0])), max(0, int(box[1]))
+    x1, y1 = min(w, int(box[2]) + 1), min(h, int(box[3]) + 1)
+    if x1 - x0 < 4 or y1 - y0 < 4:
+        fail(f"{name}: nothing to compare at {box}")
+    return float(np.abs(a[y0:y1, x0:x1] - b[y0:y1, x0:x1]).mean())
+
+
+def union(a, b):
+    return (min(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), max(a[3], b[3]))
+
+
+def decor(seen, moment, name):
+    found = [box for n, box in seen["decor"].get(moment, []) if n == name]
+    if not found:
+        fail(f"{moment}: no {name} on screen")
+    return found[0]
+
+
+def check_faces(moment, pic, faces, images, ground, w, h):
+    """At each face's projected centre the screen shows that face's picture, not the ground."""
+    if len(faces) < 10:
+        fail(f"{moment}: only {len(faces)} tile faces")
+    checked = bad = 0
+    for x, y, f in faces:
+        if not (0 <= x < w and 0 <= y < h):
+            fail(f"{moment}: a tile at ({x:.0f}, {y:.0f}) lies outside the window")
+        if covered((x, y), images):
+            continue
+        px = pic[int(y), int(x)]
+        near = np.min(np.abs(face_colours(os.path.join(ASSETS, f)) - px).sum(axis=1))
+        checked += 1
+        if near > 60 or np.abs(px - ground).sum() < 40:
+            bad += 1
+    if checked < 10 or bad > checked // 10:
+        fail(f"{moment}: {bad} of {checked} face centres do not show their picture")
+
+
+# The smallest tap targets wanted (CSS pixels; the window has one pixel per CSS pixel): on the
+# phones measured before, 390 x 844 and 360 x 740, hard 32 x 27 and 28 x 24, easy 38 x 34 on both;
+# on every other shape at least the 24 x 24 of WCAG 2.2 (success criterion 2.5.8).
+def wanted(mode, w, h):
+    phones = {(390, 844): {"hard": (32, 27), "easy": (38, 34)}, (360, 740): {"hard": (28, 24), "easy": (38, 34)}}
+    return phones.get((w, h), {}).get(mode, (24, 24))
+
+
+def check_board(mode, seen, w, h):
+    """Every tile's four corners and the whole margin ring lie in the free part of the screen;
+    the smallest tile is big enough to tap."""
+    area = seen["area"].get("play")
+    tiles = seen["tile"].get("play", [])
+    margin = seen["margin"].get("play", [])
+    if not area or len(tiles) < 10 or len(margin) < 20:
+        fail(f"play: the hook told of {len(tiles)} tiles, {len(margin)} margin cells, area {area}")
+    left, top, right, bottom = area[0]
+    if not (0 <= left < right <= w and 0 <= top < bottom <= h):
+        fail(f"play: the free area {area[0]} is not on the screen")
+
+    def within(p):
+        return left - 1 <= p[0] <= right + 1 and top - 1 <= p[1] <= bottom + 1
+
+    for t in tiles:
+        for c in t["corners"]:
+            if not within(c):
+                fail(f"play: a corner of tile {t['name']} at {c} lies outside {area[0]}")
+    for m in margin:
+        if not within(m):
+            fail(f"play: the margin ring at {m} lies outside {area[0]}")
+    tw = min(t["tap"][0] for t in tiles)
+    th = min(t["tap"][1] for t in tiles)
+    want = wanted(mode, w, h)
+    print(f"smallest tile {mode} {w}x{h}: {tw:.0f}x{th:.0f} CSS px (wanted at least {want[0]}x{want[1]})")
+    if tw < want[0] or th < want[1]:
+        fail(f"play: the smallest tile is {tw:.0f}x{th:.0f}, under {want[0]}x{want[1]}")
+    xs = [c[0] for t in tiles for c in t["corners"]] + [m[0] for m in margin]
+    ys = [c[1] for t in tiles for c in t["corners"]] + [m[1] for m in margin]
+    return (min(xs), min(ys), max(xs), max(ys))
+
+
 def check_layout(mode, size):
     w, h = (int(v) for v in size.split("x"))
     tmp = tempfile.mkdtemp(prefix="screens-")
     name = f"{mode}_{w}x{h}"
-    moments = ("menu", "play", "selected", "line", "hint", "final")
+    moments = ("menu", "menu_later", "play", "selected", "line", "hint", "final", "record")
     shots = {m: os.path.join(OUT, f"{name}_{m}.png") for m in moments}
+    env = env_for(tmp)
+    seed_prefs(os.path.join(env["TWINPATH_DATA_DIR"], "prefs.txt"), 1 if mode == "hard" else 0)
     cmd = [APP, "--width", str(w), "--height", str(h), "--fixed-dt", "--fast", "--quiet", "--seed", "5",
            "--play", mode, "--test-hook", "--exit-after-shots"]
     for m, f in shots.items():
         cmd += ["--shot", f"{m}={f}"]
-    r = subprocess.run(cmd, capture_output=True, text=True, env=env_for(tmp), timeout=240)
+    r = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=240)
     if r.returncode != 0:
         fail(f"program exit {r.returncode}\n{r.stdout[-2000:]}\n{r.stderr[-2000:]}")
-    faces, texts, images, arrows = parse_hook(r.stdout)
+    seen = parse_hook(r.stdout)
+    texts, images = seen["text"], seen["image"]
     for m, f in shots.items():
         if not os.path.exists(f):
             fail(f"no picture for {m}")
         if Image.open(f).size != (w, h):
             fail(f"{m}: picture is {Image.open(f).size}, window {w}x{h}")
+    pics = {m: rgb(f) for m, f in shots.items()}
+    for m in ("menu", "play", "hint", "record"):
+        no_bars(m, pics[m])
 
-    # Menu: the mode buttons' captions are on screen.
-    menu_texts = {t for _, t in texts.get("menu", [])}
+    # Menu: the mode buttons' captions are on screen; the title and style picture stand above
+    # them, and the title is seen to tip forward.
     for caption in ("Easy", "Hard", "Help"):
         found = [r for r, t in texts.get("menu", []) if t.endswith("|" + caption)]
         if not found or not inside(found[0], w, h):
-            fail(f"menu: caption {caption} missing or outside the window: {menu_texts}")
+            fail(f"menu: caption {caption} missing or outside the window")
+    easy_top = min(r[1] for r, t in texts.get("menu", []) if t.endswith("|Easy"))
+    for what in ("TitleLogo", "StylePicture"):
+        box = decor(seen, "menu_later", what)
+        if box[0] < 0 or box[2] > w or box[1] < 0 or box[3] > easy_top:
+            fail(f"menu: {what} at {box} is off screen or over the buttons")
+    title = union(decor(seen, "menu", "TitleLogo"), decor(seen, "menu_later", "TitleLogo"))
+    moved = changed(pics["menu"], pics["menu_later"], title, "menu")
+    print(f"menu: the title's picture changed by {moved:.1f} on average in 3 s")
+    if moved < 8:
+        fail(f"menu: the title did not move ({moved:.1f})")
 
-    # Play: the whole board is in the window, and at each face's projected centre the screen shows
-    # that face's picture, not the ground.
+    # Play: the board and its margin in the free area, tiles big enough, faces shown; the
+    # ornaments clear of the board, the spinning ring seen to turn.
+    board = check_board(mode, seen, w, h)
     ground = rgb_mean(os.path.join(ASSETS, "General/ground_grass.png"))
-    for moment in ("play", "selected"):
-        pic = rgb(shots[moment])
-        fs = faces.get(moment, [])
-        if len(fs) < 10:
-            fail(f"{moment}: only {len(fs)} tile faces")
-        for x, y, f in fs:
-            if not (0 <= x < w and 0 <= y < h):
-                fail(f"{moment}: a tile at ({x:.0f}, {y:.0f}) lies outside the window")
-        checked = bad = 0
-        for x, y, f in fs:
-            if covered((x, y), images.get(moment, [])):
-                continue
-            px = pic[int(y), int(x)]
-            colours = face_colours(os.path.join(ASSETS, f))
-            near = np.min(np.abs(colours - px).sum(axis=1))
-            checked += 1
-            if near > 60 or np.abs(px - ground).sum() < 40:
-                bad += 1
-        if checked < 10 or bad > checked // 10:
-            fail(f"{moment}: {bad} of {checked} face centres do not show their picture")
+    for moment in ("play", "selected", "hint"):
+        check_faces(moment, pics[moment], seen["face"].get(moment, []), images.get(moment, []), ground, w, h)
+    for what in ("DecorRing", "DecorStar", "DecorLeafL", "DecorLeafR"):
+        box = decor(seen, "play", what)
+        if box[0] < -1 or box[1] < -1 or box[2] > w + 1 or box[3] > h + 1:
+            fail(f"play: {what} at {box} is off screen")
+        if box[0] < board[2] and board[0] < box[2] and box[1] < board[3] and board[1] < box[3]:
+            fail(f"play: {what} at {box} lies on the board {board}")
+    ring = union(decor(seen, "play", "DecorRing"), decor(seen, "hint", "DecorRing"))
+    turned = changed(pics["play"], pics["hint"], ring, "play")
+    print(f"play: the ring's picture changed by {turned:.1f} on average in about 2 s")
+    if turned < 3:
+        fail(f"play: the ring did not turn ({turned:.1f})")
 
     # Line: the connection line's colour appears after the pair is removed, not before.
     def cyan(p):
         return int(((p[:, :, 0] < 60) & (p[:, :, 1] > 150) & (p[:, :, 2] > 150) &
                     (np.abs(p[:, :, 1] - p[:, :, 2]) < 30)).sum())
-    before, after = cyan(rgb(shots["play"])), cyan(rgb(shots["line"]))
-    if after < before + (w // 540) * 150:
+    before, after = cyan(pics["play"]), cyan(pics["line"])
+    if after < before + max(1, w // 540) * 60:
         fail(f"line: {after} line-coloured pixels against {before} before")
 
-    # Hint: at each arrow's projected centre the screen shows the arrow's colour.
-    arrow = dominant(os.path.join(ASSETS, "General/hint_arrow.png"))
-    pic = rgb(shots["hint"])
-    pts = arrows.get("hint", [])
-    if len(pts) != 2:
-        fail(f"hint: {len(pts)} hint arrows shown")
-    for x, y in pts:
-        if not (0 <= x < w and 0 <= y < h):
-            fail(f"hint: arrow at ({x:.0f}, {y:.0f}) outside the window")
-        patch = pic[max(0, int(y) - 2):int(y) + 3, max(0, int(x) - 2):int(x) + 3].reshape(-1, 3)
-        if np.min(np.abs(patch - arrow).sum(axis=1)) > 90:
-            fail(f"hint: no arrow drawn at ({x:.0f}, {y:.0f}): {patch[0]} against {arrow}")
+    # Hint: two markers, each drawn in its gold around a tile whose face still shows (checked
+    # above with every face of the moment).
+    marks = seen["marker"].get("hint", [])
+    if len(marks) != 2:
+        fail(f"hint: {len(marks)} hint markers shown")
+    gold = dominant(os.path.join(ASSETS, "General/hint_arrow.png"))
+    for box in marks:
+        x0, y0, x1, y1 = (int(round(v)) for v in box)
+        patch = pics["hint"][max(0, y0):y1 + 1, max(0, x0):x1 + 1].reshape(-1, 3)
+        share = float((np.abs(patch - gold).sum(axis=1) < 90).mean())
+        if share < 0.05:
+            fail(f"hint: no marker drawn at {box} ({share:.0%} of it gold)")
 
     # Final panel: the game time label and its buttons lie inside the window.
     final = texts.get("final", [])
@@ -163,6 +283,14 @@ def check_layout(mode, size):
     for r, what in on_panel:
         if overlap(r, stars):
             fail(f"final: {what} at {r} covers the stars at {stars}")
+    # A new best time: the new-record banner rests next to the panel, in its gold.
+    fx, fy, fw, fh = frames[0]
+    banner_gold = np.array([248, 200, 56])
+    below = pics["record"][int(fy + fh):, int(fx):int(fx + fw)].reshape(-1, 3)
+    above = pics["record"][:max(1, int(fy)), int(fx):int(fx + fw)].reshape(-1, 3)
+    count = max(int((np.abs(part - banner_gold).sum(axis=1) < 60).sum()) for part in (below, above))
+    if count < fw * 2:
+        fail(f"record: no new-record banner beside the final panel ({count} gold pixels)")
     print("ok", name)
 
 

@@ -143,15 +143,6 @@ def shadowed(img, offset=(0, 4), blur=6, alpha=110):
     return out
 
 
-def fit(img, w, h):
-    """img scaled to fit inside w x h, centred on a transparent picture of that size."""
-    k = min(w / img.width, h / img.height)
-    small = img.resize((max(1, round(img.width * k)), max(1, round(img.height * k))), Image.LANCZOS)
-    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    out.alpha_composite(small, ((w - small.width) // 2, (h - small.height) // 2))
-    return out
-
-
 def vertical_gradient(w, h, top, bottom):
     img = Image.new("RGBA", (w, h))
     px = img.load()
@@ -708,21 +699,17 @@ def banner_text(ctx, text, fill, size=120, w=1024, h=256):
     return shadowed(finish(img, w, h), offset=(0, 8), blur=10)
 
 
-def menu_style(ctx):
-    """The menu's style strip: three tiles side by side on a light board."""
-    w, h = 600, 240
-    img, d = rounded_panel(w, h, 36, (255, 250, 236, 255), WOOD, 10)
-    out = finish(img, w, h)
-    for i, face in enumerate((5, 6, 7)):
-        out.alpha_composite(tile_picture(ctx, face, 150), (75 + i * 160 - 8 + 8, 22))
-    return out
-
-
 def decor_ring(ctx):
+    """A gold ring threaded with three beads of different colours, so its turning shows."""
     size = 128
     img, d = canvas(size, size)
     d.ellipse(s((10, 10, 118, 118)), outline=(255, 255, 255, 255), width=s(14))
     d.ellipse(s((16, 16, 112, 112)), outline=GOLD, width=s(8))
+    for angle, colour in ((-90, (226, 64, 54, 255)), (30, (70, 160, 80, 255)), (150, (70, 130, 230, 255))):
+        x = 64 + 50 * math.cos(math.radians(angle))
+        y = 64 + 50 * math.sin(math.radians(angle))
+        d.ellipse(s((x - 11, y - 11, x + 11, y + 11)), fill=WHITE)
+        d.ellipse(s((x - 8, y - 8, x + 8, y + 8)), fill=colour)
     return finish(img, size, size)
 
 
@@ -780,8 +767,6 @@ SPRITES = [
     ("Menu/help_en", lambda c: help_picture(c, "en")),
     ("Menu/help_zh", lambda c: help_picture(c, "zh")),
     (MM + "menu_back", menu_back),
-    (MM + "menu_title", lambda c: fit(title_art(c), 900, 360)),
-    (MM + "menu_style", menu_style),
     (MM + "pb_easy", lambda c: text_button(c, "", (130, 206, 110, 255), 600, 180)),
     (MM + "pb_hard", lambda c: text_button(c, "", (255, 170, 80, 255), 600, 180)),
     (MM + "pb_help", lambda c: text_button(c, "", (120, 180, 240, 255), 600, 180)),
