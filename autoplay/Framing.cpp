@@ -33,15 +33,24 @@ eng::Vec2 Flat(eng::Vec3 v) {
     return {v.x, v.y};
 }
 
+// The name a picture is known by, or "" for pictures that are none of those looked for.
+std::string PictureName(const eng::GameObject& o, const eng::SpriteRenderer& r) {
+    if (r.sprite && r.sprite->path == "General/hint_arrow") return "HintArrow";
+    for (const char* n : {"DecorRing", "DecorStar", "DecorLeafL", "DecorLeafR"})
+        if (o.name() == n) return n;
+    const eng::GameObject* p = o.parent();
+    if (p && (p->name() == "TitleLogo" || p->name() == "StylePicture")) return p->name();
+    return "";
+}
+
 }  // namespace
 
 BoardOnScreen LookAtBoard(eng::Engine& e, float step) {
     BoardOnScreen out;
     const MakeCube* board = e.findBehaviour<MakeCube>();
     const PlayScript* play = e.findBehaviour<PlayScript>();
-    const eng::Camera* cam = play && play->_camPlayer
-                                 ? play->_camPlayer->getComponent<eng::Camera>()
-                                 : e.mainCamera();
+    const eng::Camera* cam =
+        play && play->_camPlayer ? play->_camPlayer->getComponent<eng::Camera>() : e.mainCamera();
     if (!board || !play || !cam) return out;
     const MakeCubeShared& grid = SharedState(e).MakeCube;
     for (const eng::ObjRef& ref : board->childCubeObj) {
@@ -78,10 +87,36 @@ BoardOnScreen LookAtBoard(eng::Engine& e, float step) {
         for (int y = 0; y <= maxY; ++y) {
             if (x != 0 && x != maxX && y != 0 && y != maxY) continue;
             // Where a connection line through this cell is drawn (the board's own offsets).
-            const eng::Vec3 w = slot + eng::Vec3{board->CaleLocPointX(x), 0.03f,
-                                                 board->CaleLocPointY(y) - 0.1f};
+            const eng::Vec3 w =
+                slot + eng::Vec3{board->CaleLocPointX(x), 0.03f, board->CaleLocPointY(y) - 0.1f};
             out.margin.push_back(Flat(e.worldToScreenPoint(*cam, w)));
         }
+    return out;
+}
+
+std::vector<PictureOnScreen> LookAtPictures(const eng::Engine& e) {
+    std::vector<PictureOnScreen> out;
+    const eng::Camera* cam = e.mainCamera();
+    if (!cam) return out;
+    e.forEachObject([&](eng::GameObject& o) {
+        if (o.markedForDestroy() || !o.activeInHierarchy()) return;
+        const auto* r = o.getComponent<eng::SpriteRenderer>();
+        if (!r) return;
+        std::string name = PictureName(o, *r);
+        if (name.empty()) return;
+        PictureOnScreen p{name, 1e9f, 1e9f, -1e9f, -1e9f};
+        const eng::Mat4 m = o.localToWorld();
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f}) {
+                const eng::Vec3 s =
+                    e.worldToScreenPoint(*cam, m.transformPoint({x * r->size.x, y * r->size.y, 0}));
+                p.left = std::min(p.left, s.x);
+                p.top = std::min(p.top, s.y);
+                p.right = std::max(p.right, s.x);
+                p.bottom = std::max(p.bottom, s.y);
+            }
+        out.push_back(p);
+    });
     return out;
 }
 

@@ -43,8 +43,8 @@ bool BonusSceneDriver::TapCard(eng::Vec2 screenPos) {
 void BonusSceneDriver::FitCamera() {
     eng::Camera* cam = engine().mainCamera();
     if (!cam) return;
-    const float halfWide = std::tan(cam->fieldOfView * eng::kDeg2Rad * 0.5f) *
-                           engine().screen().aspect();
+    const float halfWide =
+        std::tan(cam->fieldOfView * eng::kDeg2Rad * 0.5f) * engine().screen().aspect();
     eng::GameObject& eye = cam->gameObject();
     const eng::Vec3 p = eye.position();
     eye.setPosition({p.x, std::max(CameraHeight, RowHalfWidth / halfWide), p.z});

@@ -135,9 +135,9 @@ void PlayScript::FitCameraToBoard() {
             return far <= _fDistance * 0.95f;
         };
         for (float fov = std::min(SetupView.fieldOfView, kFittedFieldOfView);; fov += 1) {
-            BoardView = viewfit::Fit(outline, std::min(fov, SetupView.fieldOfView),
-                                     SetupView.pitch, std::max(SetupView.pitch, kFittedMaxPitch),
-                                     screen.width, screen.height, area);
+            BoardView = viewfit::Fit(outline, std::min(fov, SetupView.fieldOfView), SetupView.pitch,
+                                     std::max(SetupView.pitch, kFittedMaxPitch), screen.width,
+                                     screen.height, area);
             if (reach(BoardView) || fov >= SetupView.fieldOfView) break;
         }
     }

@@ -62,8 +62,7 @@ Pose Place(const std::vector<eng::Vec3>& points, Pose pose, float distance, int 
                     up = rot.rotate({0, 1, 0});
     pose.offset = (lo + hi) * 0.5f - forward * distance;
     const float perUnit =
-        static_cast<float>(h) * 0.5f / std::tan(pose.fieldOfView * eng::kDeg2Rad * 0.5f) /
-        distance;
+        static_cast<float>(h) * 0.5f / std::tan(pose.fieldOfView * eng::kDeg2Rad * 0.5f) / distance;
     for (int i = 0; i < 12; ++i) {
         Box b = Extent(points, pose, w, h);
         if (!b.inFront) break;

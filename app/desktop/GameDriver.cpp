@@ -1,37 +1,10 @@
 #include "app/desktop/GameDriver.h"
 
-#include <algorithm>
-
 #include "autoplay/Framing.h"
 #include "board/MakeCube.h"
 #include "play/PlayScript.h"
 
 namespace app {
-namespace {
-
-// The screen rectangle of a sprite's picture (left, top, right, bottom).
-std::array<float, 4> SpriteBox(const eng::Engine& e, const eng::Camera& cam,
-                               const eng::GameObject& o, const eng::SpriteRenderer& r) {
-    std::array<float, 4> b{1e9f, 1e9f, -1e9f, -1e9f};
-    const eng::Mat4 m = o.localToWorld();
-    for (float x : {-0.5f, 0.5f})
-        for (float y : {-0.5f, 0.5f}) {
-            const eng::Vec3 s =
-                e.worldToScreenPoint(cam, m.transformPoint({x * r.size.x, y * r.size.y, 0}));
-            b = {std::min(b[0], s.x), std::min(b[1], s.y), std::max(b[2], s.x),
-                 std::max(b[3], s.y)};
-        }
-    return b;
-}
-
-bool IsDecoration(const eng::GameObject& o) {
-    for (const char* n : {"DecorRing", "DecorStar", "DecorLeafL", "DecorLeafR"})
-        if (o.name() == n) return true;
-    const eng::GameObject* p = o.parent();
-    return p && (p->name() == "TitleLogo" || p->name() == "StylePicture");
-}
-
-}  // namespace
 
 int GameDriver::tilesLeft() const {
     return player_.board() ? SharedState(engine_).PlayScript.CardAmount : -1;
@@ -62,17 +35,6 @@ void GameDriver::printLayout(const std::string& moment) const {
                         o.name().c_str());
         }
         auto* sr = o.getComponent<eng::SpriteRenderer>();
-        if (cam && sr && sr->sprite && sr->sprite->path == "General/hint_arrow") {
-            auto b = SpriteBox(engine_, *cam, o, *sr);
-            std::printf("marker %s %.1f %.1f %.1f %.1f\n", moment.c_str(), b[0], b[1], b[2], b[3]);
-        }
-        if (cam && sr && sr->sprite && IsDecoration(o)) {
-            auto b = SpriteBox(engine_, *cam, o, *sr);
-            const std::string& name =
-                o.name().rfind("Decor", 0) == 0 ? o.name() : o.parent()->name();
-            std::printf("decor %s %s %.1f %.1f %.1f %.1f\n", moment.c_str(), name.c_str(), b[0],
-                        b[1], b[2], b[3]);
-        }
         if (!cam || !sr || !sr->sprite || o.name() != "Card" || !o.parent() ||
             o.parent()->name() != "Cards")
             return;
@@ -81,6 +43,12 @@ void GameDriver::printLayout(const std::string& moment) const {
             std::printf("face %s %.1f %.1f %s\n", moment.c_str(), s.x, s.y,
                         sr->sprite->file.c_str());
     });
+    for (const autoplay::PictureOnScreen& p : autoplay::LookAtPictures(engine_)) {
+        const bool marker = p.name == "HintArrow";
+        std::printf("%s %s%s%s %.1f %.1f %.1f %.1f\n", marker ? "marker" : "decor", moment.c_str(),
+                    marker ? "" : " ", marker ? "" : p.name.c_str(), p.left, p.top, p.right,
+                    p.bottom);
+    }
     if (PlayScript* play = player_.play(); play && engine_.sceneName() == "MainGame") {
         const autoplay::BoardOnScreen board = autoplay::LookAtBoard(engine_);
         for (const auto& t : board.tiles) {

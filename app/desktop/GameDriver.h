@@ -5,7 +5,6 @@
 // test hook, prints where the tiles of a removable pair are so an outside tool can click them.
 #pragma once
 
-#include <array>
 #include <cstdio>
 #include <optional>
 #include <set>

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/common/ProgramClock.h"
+#include "app/web/BoardQuery.h"
 #include "platform/Engine.h"
 #include "platform/ads/SimulatedAdClient.h"
 #include "platform/audio/OpenAlAudio.h"
@@ -263,6 +264,14 @@ EMSCRIPTEN_KEEPALIVE const char* tp_query_labels() {
 EMSCRIPTEN_KEEPALIVE const char* tp_query_state() {
     using namespace eng::web;
     g_reply = g_app ? StateJson(g_app->engine()) : "{}";
+    return g_reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tp_query_board(float canvasLeft, float canvasTop) {
+    using namespace eng::web;
+    g_reply =
+        g_app ? app::web::BoardJson(g_app->engine(), g_app->pageTransform(canvasLeft, canvasTop))
+              : "{}";
     return g_reply.c_str();
 }
 

@@ -3,6 +3,8 @@
 // Module.twinpathButtons() -> [{path, operation, argument, x, y, w, h}]
 // Module.twinpathLabels()  -> {path: text}                    every text label shown
 // Module.twinpathState()   -> {scene, frame, time}
+// Module.twinpathBoard()   -> {tiles, margin, area, pictures, safe}  the board in play and the
+//                             decorations (see BoardQuery.h)
 // Module.twinpathFps()     -> frames per second over the last second
 (function () {
   function canvasCorner() {
@@ -16,5 +18,6 @@
   Module['twinpathButtons'] = function () { return ask(_tp_query_buttons, canvasCorner()); };
   Module['twinpathLabels'] = function () { return ask(_tp_query_labels); };
   Module['twinpathState'] = function () { return ask(_tp_query_state); };
+  Module['twinpathBoard'] = function () { return ask(_tp_query_board, canvasCorner()); };
   Module['twinpathFps'] = function () { return _tp_query_fps(); };
 })();

@@ -454,11 +454,12 @@ void BuildDrawList(const eng::Engine& engine, RegionSource& regions, DrawList& o
                     AddParticles(b, view, o, static_cast<const eng::ParticleEffect&>(c));
                     break;
                 case Kind::UiImage:
-                    AddUiImage(b, eng::ResolveUiRect(o, engine.screen()), static_cast<const eng::UiImage&>(c));
+                    AddUiImage(b, eng::ResolveUiRect(o, engine.screen()),
+                               static_cast<const eng::UiImage&>(c));
                     break;
                 case Kind::UiText:
-                    AddUiText(b, eng::ResolveUiRect(o, engine.screen()), static_cast<const eng::UiText&>(c),
-                              uiScale);
+                    AddUiText(b, eng::ResolveUiRect(o, engine.screen()),
+                              static_cast<const eng::UiText&>(c), uiScale);
                     break;
                 case Kind::None:
                     break;

@@ -5,9 +5,8 @@
 #include "platform/Engine.h"
 
 namespace eng::web {
-namespace {
 
-std::string Quoted(const std::string& s) {
+std::string JsonString(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
         auto u = static_cast<unsigned char>(c);
@@ -25,11 +24,13 @@ std::string Quoted(const std::string& s) {
     return out + "\"";
 }
 
-std::string Number(double v) {
+std::string JsonNumber(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
 }
+
+namespace {
 
 std::string PathOf(const GameObject& obj) {
     std::string path = obj.name();
@@ -40,9 +41,9 @@ std::string PathOf(const GameObject& obj) {
 
 std::string ArgumentJson(const MsgArg& arg) {
     if (auto* i = std::get_if<int>(&arg)) return std::to_string(*i);
-    if (auto* f = std::get_if<float>(&arg)) return Number(*f);
+    if (auto* f = std::get_if<float>(&arg)) return JsonNumber(*f);
     if (auto* b = std::get_if<bool>(&arg)) return *b ? "true" : "false";
-    if (auto* s = std::get_if<std::string>(&arg)) return Quoted(*s);
+    if (auto* s = std::get_if<std::string>(&arg)) return JsonString(*s);
     return "null";
 }
 
@@ -63,10 +64,10 @@ std::string TilesJson(const Engine& engine, const PageTransform& page) {
         auto hit = engine.raycast(engine.screenPointToRay(*cam, {s.x, s.y}), 1000.0f);
         const auto* sr = obj.getComponent<SpriteRenderer>();
         if (out.size() > 1) out += ",";
-        out += "{\"name\":" + Quoted(tile.name()) +
-               ",\"face\":" + Quoted(sr && sr->sprite ? sr->sprite->path : "") +
-               ",\"x\":" + Number(page.left + s.x * page.cssPerPixel) +
-               ",\"y\":" + Number(page.top + s.y * page.cssPerPixel) +
+        out += "{\"name\":" + JsonString(tile.name()) +
+               ",\"face\":" + JsonString(sr && sr->sprite ? sr->sprite->path : "") +
+               ",\"x\":" + JsonNumber(page.left + s.x * page.cssPerPixel) +
+               ",\"y\":" + JsonNumber(page.top + s.y * page.cssPerPixel) +
                ",\"pickable\":" + (hit && hit->object == &obj ? "true" : "false") + "}";
     });
     return out + "]";
@@ -78,7 +79,7 @@ std::string LabelsJson(const Engine& engine) {
         const auto* text = obj.getComponent<UiText>();
         if (!text || !obj.activeInHierarchy()) return;
         if (out.size() > 1) out += ",";
-        out += Quoted(PathOf(obj)) + ":" + Quoted(text->text);
+        out += JsonString(PathOf(obj)) + ":" + JsonString(text->text);
     });
     return out + "}";
 }
@@ -90,20 +91,21 @@ std::string ButtonsJson(const Engine& engine, const PageTransform& page) {
         if (!button || !obj.activeInHierarchy()) return;
         const Rect r = ResolveUiRect(obj, engine.screen());
         if (out.size() > 1) out += ",";
-        out += "{\"path\":" + Quoted(PathOf(obj)) + ",\"operation\":" + Quoted(button->operation) +
+        out += "{\"path\":" + JsonString(PathOf(obj)) +
+               ",\"operation\":" + JsonString(button->operation) +
                ",\"argument\":" + ArgumentJson(button->argument) +
-               ",\"x\":" + Number(page.left + r.x * page.cssPerPixel) +
-               ",\"y\":" + Number(page.top + r.y * page.cssPerPixel) +
-               ",\"w\":" + Number(r.w * page.cssPerPixel) +
-               ",\"h\":" + Number(r.h * page.cssPerPixel) + "}";
+               ",\"x\":" + JsonNumber(page.left + r.x * page.cssPerPixel) +
+               ",\"y\":" + JsonNumber(page.top + r.y * page.cssPerPixel) +
+               ",\"w\":" + JsonNumber(r.w * page.cssPerPixel) +
+               ",\"h\":" + JsonNumber(r.h * page.cssPerPixel) + "}";
     });
     return out + "]";
 }
 
 std::string StateJson(const Engine& engine) {
-    return "{\"scene\":" + Quoted(engine.sceneName()) +
+    return "{\"scene\":" + JsonString(engine.sceneName()) +
            ",\"frame\":" + std::to_string(engine.frameCount()) +
-           ",\"time\":" + Number(engine.time()) + "}";
+           ",\"time\":" + JsonNumber(engine.time()) + "}";
 }
 
 }  // namespace eng::web

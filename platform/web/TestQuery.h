@@ -32,4 +32,8 @@ std::string ButtonsJson(const Engine& engine, const PageTransform& page);
 // {"scene":"Menu","frame":123,"time":4.5}
 std::string StateJson(const Engine& engine);
 
+// A JSON string of `s`, and a number with two decimals, as the queries above write them.
+std::string JsonString(const std::string& s);
+std::string JsonNumber(double v);
+
 }  // namespace eng::web

@@ -217,8 +217,8 @@ TEST(BonusScene, TheWholeRowIsOnEveryScreenShape) {
     struct Size {
         int w, h;
         float height;  // of the camera; 0: higher than the scene's 4
-    } sizes[] = {{1080, 1920, 4}, {1536, 2048, 4}, {2048, 1536, 4}, {1080, 2340, 0}, {1080, 2400, 0},
-                 {1080, 2520, 0}};
+    } sizes[] = {{1080, 1920, 4}, {1536, 2048, 4}, {2048, 1536, 4},
+                 {1080, 2340, 0}, {1080, 2400, 0}, {1080, 2520, 0}};
     for (const Size& s : sizes) {
         HeadlessConfig c;
         c.width = s.w;
@@ -236,7 +236,8 @@ TEST(BonusScene, TheWholeRowIsOnEveryScreenShape) {
         else
             EXPECT_GT(y, 4.0f) << s.w << "x" << s.h;
         for (int i = 0; i < 4; ++i) {
-            GameObject* card = SharedState(e).BonusScript.childCubeObj[static_cast<size_t>(i)].get();
+            GameObject* card =
+                SharedState(e).BonusScript.childCubeObj[static_cast<size_t>(i)].get();
             ASSERT_NE(card, nullptr);
             const Mat4 m = card->localToWorld();
             const BoxCollider* box = card->getComponent<BoxCollider>();

@@ -1,10 +1,16 @@
 // Plays the web build in Debian's Chromium with phone emulation, by touch: the menu, an easy
-// game of three boards cleared tap by tap, the records after a reload, a second tab that keeps
-// the first one's records, storage that cannot be read or is damaged, the pause while the page
-// is hidden, and a start without network from the service worker's copy.
+// game of three boards cleared tap by tap on a phone with a notch, the records after a reload, a
+// second tab that keeps the first one's records, storage that cannot be read or is damaged, the
+// pause while the page is hidden, and a start without network from the service worker's copy.
+// Then, on every screen shape a player holds (9:21, 9:19.5, 9:16, 3:4 and a tablet held
+// sideways), in both modes: the game covers the whole page with nothing black along its edges,
+// every tile's corners and the margin ring lie in the free part of the screen, the smallest tile
+// is measured and held to its target, and the menu's title and the play screen's ring are seen
+// to move.
 //
 // node play_test.mjs --site DIR --out DIR [--chromium PATH] [--modules DIR]
-// Writes menu.png, play.png and final.png into --out, and figures.json with the measurements.
+// Writes menu.png, play.png, final.png and a menu and play picture of every shape into --out,
+// and figures.json with the measurements.
 import fs from 'node:fs';
 import path from 'node:path';
 import {createRequire} from 'node:module';
@@ -25,6 +31,18 @@ const {chromium} = createRequire(path.join(path.resolve(modules), 'x.js'))('play
 const {startServer} = await import(path.join(here, '..', '..', 'web', 'serve.mjs'));
 
 const PHONE = {width: 390, height: 844};
+// The notch and the home indicator of the phone of the main game, in CSS pixels.
+const NOTCH = {top: 47, bottom: 34};
+// Shapes and, where they were measured before, the smallest tap targets wanted (CSS pixels);
+// elsewhere at least the 24 x 24 of WCAG 2.2 (success criterion 2.5.8). (The other phone measured
+// before, 360 x 740, is held to its targets by the framing test of the same engine.)
+const SHAPES = [
+  {name: '9:19.5', width: 390, height: 844, easy: [38, 34], hard: [32, 27]},
+  {name: '9:21', width: 360, height: 840},
+  {name: '9:16', width: 360, height: 640},
+  {name: '3:4', width: 768, height: 1024},
+  {name: '4:3 tablet held sideways', width: 1024, height: 768},
+];
 const failures = [];
 const figures = {};
 
@@ -104,10 +122,11 @@ async function openPage(page, url) {
 
 // The simulated interstitial covers the screen when a game starts; a tap closes it.
 async function closeInterstitial(page) {
+  const view = page.viewportSize();
   for (let i = 0; i < 100; ++i) {
     const l = await labels(page);
     if (!Object.keys(l).some((k) => k.startsWith('TestAdInterstitial'))) return;
-    await tap(page, PHONE.width / 2, PHONE.height / 2);
+    await tap(page, view.width / 2, view.height / 2);
     await sleep(300);
   }
   fail('the interstitial did not close');
@@ -273,6 +292,136 @@ async function switchSoundAndLeave(page) {
   await sleep(300);  // the write waits for the lock between tabs
 }
 
+// Two screenshots compared in the page itself: the mean colour change inside a box (CSS pixels),
+// and the share of black pixels along each edge of the second one.
+async function comparePictures(page, before, after, box) {
+  return page.evaluate(async ({a, b, box, ratio}) => {
+    async function load(data) {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + data;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height);
+    }
+    const p = await load(a), q = await load(b);
+    const x0 = Math.max(0, Math.floor(box[0] * ratio)), y0 = Math.max(0, Math.floor(box[1] * ratio));
+    const x1 = Math.min(p.width, Math.ceil(box[2] * ratio)), y1 = Math.min(p.height, Math.ceil(box[3] * ratio));
+    let sum = 0, n = 0;
+    for (let y = y0; y < y1; ++y)
+      for (let x = x0; x < x1; ++x) {
+        const i = (y * p.width + x) * 4;
+        sum += Math.abs(p.data[i] - q.data[i]) + Math.abs(p.data[i + 1] - q.data[i + 1]) +
+               Math.abs(p.data[i + 2] - q.data[i + 2]);
+        n += 3;
+      }
+    const black = (x, y) => {
+      const i = (y * q.width + x) * 4;
+      return Math.max(q.data[i], q.data[i + 1], q.data[i + 2]) < 16;
+    };
+    const edge = (count, at) => {
+      let k = 0;
+      for (let i = 0; i < count; ++i) k += at(i) ? 1 : 0;
+      return k / count;
+    };
+    const edges = {
+      top: edge(q.width, (x) => black(x, 0)), bottom: edge(q.width, (x) => black(x, q.height - 1)),
+      left: edge(q.height, (y) => black(0, y)), right: edge(q.height, (y) => black(q.width - 1, y)),
+    };
+    return {change: n ? sum / n : 0, black: Math.max(...Object.values(edges)), edges};
+  }, {a: before.toString('base64'), b: after.toString('base64'), box, ratio: await page.evaluate(() => devicePixelRatio)});
+}
+
+const picture = (board, name) => (board.pictures.find((p) => p.name === name) || {}).box;
+const union = (a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
+
+// The board in play: its tiles' corners and the margin ring inside the free area, which lies
+// on the page, inside the safe area, below the top panel. Returns the smallest tap target.
+async function checkBoardFrame(page, where) {
+  const board = await page.evaluate(() => Module.twinpathBoard());
+  const view = page.viewportSize();
+  const [l, t, r, b] = board.area || [];
+  check(board.area && l >= 0 && t >= 0 && r <= view.width + 0.5 && b <= view.height + 0.5,
+    `${where}: the free area ${JSON.stringify(board.area)} lies on the page`);
+  check(board.tiles.length >= 10 && board.margin.length >= 20,
+    `${where}: ${board.tiles.length} tiles and ${board.margin.length} margin cells measured`);
+  const within = ([x, y]) => x >= l - 1 && x <= r + 1 && y >= t - 1 && y <= b + 1;
+  const outside = board.tiles.filter((tile) => !tile.corners.every(within)).map((tile) => tile.name);
+  check(outside.length === 0, `${where}: every tile's four corners in the free area (outside: ${outside})`);
+  const marginOut = board.margin.filter((p) => !within(p));
+  check(marginOut.length === 0, `${where}: the margin ring in the free area (outside: ${JSON.stringify(marginOut)})`);
+  const w = Math.min(...board.tiles.map((tile) => tile.tapW));
+  const h = Math.min(...board.tiles.map((tile) => tile.tapH));
+  return {w: Math.round(w * 10) / 10, h: Math.round(h * 10) / 10, board};
+}
+
+// One shape: the menu, then a game of each mode up to its first board in play.
+async function checkShape(browser, url, shape) {
+  const context = await browser.newContext({
+    viewport: {width: shape.width, height: shape.height}, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => check(false, `${shape.name}: page error: ${e.message}`));
+  const where = `${shape.name} ${shape.width}x${shape.height}`;
+  const file = `${shape.width}x${shape.height}`;
+  try {
+    await openPage(page, url);
+    const canvas = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return {left: r.left, top: r.top, width: r.width, height: r.height};
+    });
+    check(canvas.left === 0 && canvas.top === 0 && canvas.width === shape.width && canvas.height === shape.height,
+      `${where}: the canvas covers the whole page (${JSON.stringify(canvas)})`);
+    // The title lies tipped back, then tips forward within four seconds.
+    const t0 = (await state(page)).time;
+    const menu0 = await page.screenshot();
+    const title0 = picture(await page.evaluate(() => Module.twinpathBoard()), 'TitleLogo');
+    await until(page, (t) => Module.twinpathState().time >= t + 4.6, t0, `${where}: the menu's animations`);
+    const menu1 = await page.screenshot({path: path.join(out, `menu-${file}.png`)});
+    const title1 = picture(await page.evaluate(() => Module.twinpathBoard()), 'TitleLogo');
+    check(title0 && title1, `${where}: the menu's title is on screen`);
+    if (title0 && title1) {
+      const seen = await comparePictures(page, menu0, menu1, union(title0, title1));
+      check(seen.change > 8, `${where}: the menu's title is seen to move (${seen.change.toFixed(1)})`);
+      check(seen.black <= 0.02, `${where}: no black along the menu's edges (${JSON.stringify(seen.edges)})`);
+    }
+    figures.shapes = figures.shapes || {};
+    for (const [mode, label] of [[0, 'easy'], [1, 'hard']]) {
+      if (mode === 1) {
+        await tapButton(page, 'OnButtonHome');
+        await until(page, () => Module.twinpathState().scene === 'Menu', null, `${where}: back to the menu`);
+        await sleep(900);  // the menu's lock after it opens
+      }
+      await tapButton(page, 'OnButtonPlay', mode);
+      await until(page, () => Module.twinpathState().scene === 'MainGame', null, `${where}: the play scene`);
+      await closeInterstitial(page);
+      await waitBoardInPlay(page, `${shape.width}x${shape.height}-${label}`);
+      const {w, h, board} = await checkBoardFrame(page, `${where} ${label}`);
+      const want = shape[label] || [24, 24];
+      console.log(`smallest tile ${label} ${where}: ${w}x${h} CSS px (wanted at least ${want[0]}x${want[1]})`);
+      figures.shapes[`${file} ${label}`] = [w, h];
+      check(w >= want[0] && h >= want[1], `${where} ${label}: the smallest tile ${w}x${h} is at least ${want[0]}x${want[1]}`);
+      // The ring turns while the player looks at the board.
+      const play0 = await page.screenshot({path: path.join(out, `play-${file}-${label}.png`)});
+      const ring0 = picture(board, 'DecorRing');
+      await sleep(1500);
+      const play1 = await page.screenshot();
+      const ring1 = picture(await page.evaluate(() => Module.twinpathBoard()), 'DecorRing');
+      check(ring0 && ring1, `${where} ${label}: the ring is on screen`);
+      if (ring0 && ring1) {
+        const seen = await comparePictures(page, play0, play1, union(ring0, ring1));
+        check(seen.change > 3, `${where} ${label}: the ring is seen to turn (${seen.change.toFixed(1)})`);
+        check(seen.black <= 0.02, `${where} ${label}: no black along the play screen's edges (${JSON.stringify(seen.edges)})`);
+      }
+    }
+  } finally {
+    await context.close();
+  }
+}
+
 function prefsValue(text, key) {
   const m = new RegExp(`(^|\\n)[^\\n]*\\b${key}\\b[^\\n]*`).exec(text);
   return m ? m[0].trim() : null;
@@ -292,6 +441,15 @@ async function main() {
     const context = await browser.newContext({
       viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
     });
+    // A phone with a notch and a home indicator: the page measures them as env(safe-area-inset-*),
+    // which the emulation does not give, so they are set on the page's probe.
+    await context.addInitScript((notch) => {
+      document.addEventListener('DOMContentLoaded', () => {
+        const s = document.createElement('style');
+        s.textContent = `#safe-area { padding: ${notch.top}px 0 ${notch.bottom}px 0 !important; }`;
+        document.head.appendChild(s);
+      });
+    }, NOTCH);
     const page = await context.newPage();
     const logs = [];
     page.on('console', (m) => logs.push(m.text()));
@@ -309,7 +467,8 @@ async function main() {
       const r = c.getBoundingClientRect();
       return {w: c.width, h: c.height, cssW: r.width, cssH: r.height, left: r.left, top: r.top};
     });
-    check(Math.abs(canvas.cssW / canvas.cssH - 9 / 16) < 0.01, `canvas keeps the portrait aspect (${JSON.stringify(canvas)})`);
+    check(canvas.left === 0 && canvas.top === 0 && canvas.cssW === PHONE.width && canvas.cssH === PHONE.height,
+      `the canvas covers the whole page (${JSON.stringify(canvas)})`);
     check(canvas.w === Math.round(canvas.cssW * 2), `drawing buffer has one pixel per device pixel (${canvas.w})`);
     await page.screenshot({path: path.join(out, 'menu.png')});
     // A player's console holds no diagnostic lines; the page shows them when asked ("?log").
@@ -355,6 +514,12 @@ async function main() {
     check(l0['MenuPanel/Canvas/TextLevel'] === 'Easy', `level label says Easy (${l0['MenuPanel/Canvas/TextLevel']})`);
     check(l0['MenuPanel/Canvas/TextTime'] === '00:00', `clock shows 00:00 during the tour (${l0['MenuPanel/Canvas/TextTime']})`);
     await waitBoardInPlay(page, 0);
+    // Below the notch and above the home indicator: the top panel's buttons and the board.
+    const panelTop = Math.min(...(await buttons(page)).filter((b) => b.path.startsWith('MenuPanel')).map((b) => b.y));
+    check(panelTop >= NOTCH.top, `the top panel's buttons start below the notch (${panelTop})`);
+    const notched = await checkBoardFrame(page, 'notched phone easy');
+    check(notched.board.area[1] >= NOTCH.top && notched.board.area[3] <= PHONE.height - NOTCH.bottom,
+      `the board keeps clear of the notch and the home indicator (${JSON.stringify(notched.board.area)})`);
     await checkPauseWhileHidden(page);
     figures.fpsInPlay = Math.round(await measureFps(page) * 10) / 10;
     for (let board = 0; board < 3; ++board) {
@@ -447,6 +612,8 @@ async function main() {
     check(afterDamage['twinpath.prefs'] === good && prefsValue(good, 'RecordAllCount') !== null,
       'the last good copy is the store again');
     await context.close();
+
+    for (const shape of SHAPES) await checkShape(browser, url, shape);
   } finally {
     await browser.close();
     server.close();

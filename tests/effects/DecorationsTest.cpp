@@ -84,8 +84,8 @@ TEST(Decorations, MenuShowsTheTitleAndStyleAboveTheButtonsAndAnimatesThem) {
             EXPECT_TRUE(Inside(q, safe)) << Name(s) << " " << name;
             for (const char* button : {"PbEasy", "PbHard", "PbHelp"})
                 EXPECT_FALSE(Overlap(
-                    q, ResolveUiRect(*e.find(std::string("MenuGroup/Canvas/") + button),
-                                     e.screen())))
+                    q,
+                    ResolveUiRect(*e.find(std::string("MenuGroup/Canvas/") + button), e.screen())))
                     << Name(s) << " " << name << " on " << button;
         }
         // The title has tipped forward from lying back: it stands taller on the screen now.

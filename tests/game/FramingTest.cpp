@@ -50,8 +50,8 @@ Seen PlayToFirstBoard(const Shape& s, int mode) {
     o.height = static_cast<int>(s.cssH * s.ratio);
     o.frameTime = 1.0f / 30.0f;
     gametest::Game g(o);
-    g.engine().screen().safe = {s.css.top * s.ratio, s.css.right * s.ratio,
-                                s.css.bottom * s.ratio, s.css.left * s.ratio};
+    g.engine().screen().safe = {s.css.top * s.ratio, s.css.right * s.ratio, s.css.bottom * s.ratio,
+                                s.css.left * s.ratio};
     Seen seen;
     if (!g.runUntilScene("Menu") || !g.startGame(mode)) return seen;
     if (!g.app().runUntil([&] { return g.player().boardReady(); }, 1200)) return seen;
@@ -82,19 +82,18 @@ TEST(Framing, EveryTileAndTheMarginRingAreOnScreenAndBigEnoughToTap) {
             for (const auto& t : seen.board.tiles) {
                 for (eng::Vec2 c : t.corners)
                     EXPECT_TRUE(Within(c, seen.area, slack))
-                        << where << ": a corner of tile " << t.name << " at " << c.x << ","
-                        << c.y;
+                        << where << ": a corner of tile " << t.name << " at " << c.x << "," << c.y;
                 minW = std::min(minW, t.tapWidth / s.ratio);
                 minH = std::min(minH, t.tapHeight / s.ratio);
             }
             for (eng::Vec2 m : seen.board.margin)
                 EXPECT_TRUE(Within(m, seen.area, slack))
                     << where << ": the margin ring at " << m.x << "," << m.y;
-            std::printf("[ framing ] %-24s %s: smallest tile %.0fx%.0f CSS px, %s view, field of "
-                        "view %.1f, pitch %.1f\n",
-                        s.name, mode ? "hard" : "easy", minW, minH,
-                        seen.fitted ? "fitted" : "set-up", seen.view.fieldOfView,
-                        seen.view.pitch);
+            std::printf(
+                "[ framing ] %-24s %s: smallest tile %.0fx%.0f CSS px, %s view, field of "
+                "view %.1f, pitch %.1f\n",
+                s.name, mode ? "hard" : "easy", minW, minH, seen.fitted ? "fitted" : "set-up",
+                seen.view.fieldOfView, seen.view.pitch);
             const float wantW = mode ? s.hardW : s.easyW, wantH = mode ? s.hardH : s.easyH;
             EXPECT_GE(minW, wantW) << where;
             EXPECT_GE(minH, wantH) << where;

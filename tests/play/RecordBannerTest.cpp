@@ -51,9 +51,8 @@ TEST(RecordBanner, AFinishedGameWithANewBestTimeShowsItBelowTheFinalPanel) {
         g.app().stepSeconds(1.2f - text->newRecordAge());  // at rest
         const Box b = OnScreen(g.engine(), *text->newRecordBanner());
         const eng::Rect safe = g.engine().screen().safeArea();
-        const eng::Rect frame =
-            eng::ResolveUiRect(*g.engine().find("FinalPanel/FinalPass/Canvas/FrameImage"),
-                               g.engine().screen());
+        const eng::Rect frame = eng::ResolveUiRect(
+            *g.engine().find("FinalPanel/FinalPass/Canvas/FrameImage"), g.engine().screen());
         const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h);
         EXPECT_GE(b.left, safe.x) << where;
         EXPECT_LE(b.right, safe.x + safe.w) << where;

@@ -15,11 +15,11 @@ TEST(CanvasLayout, TheCanvasCoversTheWholeAreaInEveryShape) {
         double ratio;
         int pw, ph;
     } cases[] = {
-        {390, 844, 3.0, 1170, 2532},  // 9:19.5 phone
-        {360, 840, 2.0, 720, 1680},   // 9:21
-        {768, 1024, 2.0, 1536, 2048}, // 3:4 tablet
-        {844, 390, 3.0, 2532, 1170},  // the phone turned
-        {1600, 900, 1.0, 1600, 900},  // a desktop window
+        {390, 844, 3.0, 1170, 2532},   // 9:19.5 phone
+        {360, 840, 2.0, 720, 1680},    // 9:21
+        {768, 1024, 2.0, 1536, 2048},  // 3:4 tablet
+        {844, 390, 3.0, 2532, 1170},   // the phone turned
+        {1600, 900, 1.0, 1600, 900},   // a desktop window
     };
     for (const Case& c : cases) {
         const CanvasFit fit = FitCanvas(c.w, c.h, c.ratio, 8'000'000);
