@@ -116,6 +116,16 @@ def union(a, b):
     return (min(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), max(a[3], b[3]))
 
 
+def seen_to_move(seen, pics, name, before, after, least):
+    """A decoration's picture changes between two moments by at least `least` on average, where
+    it stands at either of them."""
+    box = union(decor(seen, before, name), decor(seen, after, name))
+    moved = changed(pics[before], pics[after], box, before)
+    print(f"{before}: the {name} changed by {moved:.1f} on average by {after}")
+    if moved < least:
+        fail(f"{before}: the {name} did not move by {after} ({moved:.1f})")
+
+
 def decor(seen, moment, name):
     found = [box for n, box in seen["decor"].get(moment, []) if n == name]
     if not found:
@@ -220,11 +230,7 @@ def check_layout(mode, size):
         box = decor(seen, "menu_later", what)
         if box[0] < 0 or box[2] > w or box[1] < 0 or box[3] > easy_top:
             fail(f"menu: {what} at {box} is off screen or over the buttons")
-    title = union(decor(seen, "menu", "TitleLogo"), decor(seen, "menu_later", "TitleLogo"))
-    moved = changed(pics["menu"], pics["menu_later"], title, "menu")
-    print(f"menu: the title's picture changed by {moved:.1f} on average in 3 s")
-    if moved < 8:
-        fail(f"menu: the title did not move ({moved:.1f})")
+    seen_to_move(seen, pics, "TitleLogo", "menu", "menu_later", 8)
 
     # Play: the board and its margin in the free area, tiles big enough, faces shown; the
     # ornaments clear of the board, the spinning ring seen to turn.
@@ -238,11 +244,7 @@ def check_layout(mode, size):
             fail(f"play: {what} at {box} is off screen")
         if box[0] < board[2] and board[0] < box[2] and box[1] < board[3] and board[1] < box[3]:
             fail(f"play: {what} at {box} lies on the board {board}")
-    ring = union(decor(seen, "play", "DecorRing"), decor(seen, "hint", "DecorRing"))
-    turned = changed(pics["play"], pics["hint"], ring, "play")
-    print(f"play: the ring's picture changed by {turned:.1f} on average in about 2 s")
-    if turned < 3:
-        fail(f"play: the ring did not turn ({turned:.1f})")
+    seen_to_move(seen, pics, "DecorRing", "play", "hint", 3)
 
     # Line: the connection line's colour appears after the pair is removed, not before.
     def cyan(p):
