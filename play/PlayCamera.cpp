@@ -38,6 +38,32 @@ constexpr float kFittedFieldOfView = 20;
 // Room left between the board and the free area's edges, as a share of the shorter side.
 constexpr float kBorder = 0.015f;
 
+// The view fitted to the board: steeper where the screen's height allows, through the narrow
+// field of view, widened (towards the set-up's) only as far as needed for the farthest tile to
+// stay within the pick ray's reach.
+viewfit::Pose FittedView(const std::vector<eng::Vec3>& outline, const viewfit::Pose& setup,
+                         float pickDistance, const eng::Screen& screen, const viewfit::Area& area) {
+    auto fit = [&](float fov) {
+        return viewfit::Fit(outline, fov, setup.pitch, std::max(setup.pitch, kFittedMaxPitch),
+                            screen.width, screen.height, area);
+    };
+    auto reached = [&](const viewfit::Pose& v) {
+        float far = 0;
+        for (eng::Vec3 p : outline)
+            far = std::max(far, eng::Distance(p, v.offset));
+        return far <= pickDistance * 0.95f;
+    };
+    float narrow = std::min(setup.fieldOfView, kFittedFieldOfView);
+    viewfit::Pose view = fit(narrow);
+    if (reached(view)) return view;
+    float wide = setup.fieldOfView;
+    for (int i = 0; i < 8; ++i) {
+        const float mid = 0.5f * (narrow + wide);
+        (reached(fit(mid)) ? wide : narrow) = mid;
+    }
+    return fit(wide);
+}
+
 bool SameScreen(const eng::Screen& a, const eng::Screen& b) {
     return a.width == b.width && a.height == b.height && a.safe.top == b.safe.top &&
            a.safe.right == b.safe.right && a.safe.bottom == b.safe.bottom &&
@@ -124,23 +150,8 @@ void PlayScript::FitCameraToBoard() {
     const viewfit::Area area = BoardArea();
     const viewfit::Pose old = BoardView;
     BoardViewFitted = !viewfit::Shows(outline, SetupView, screen.width, screen.height, area);
-    BoardView = SetupView;
-    if (BoardViewFitted) {
-        // The narrow field of view, widened as far as needed for the farthest tile to stay within
-        // the pick ray's reach.
-        auto reach = [&](const viewfit::Pose& v) {
-            float far = 0;
-            for (eng::Vec3 p : outline)
-                far = std::max(far, eng::Distance(p, v.offset));
-            return far <= _fDistance * 0.95f;
-        };
-        for (float fov = std::min(SetupView.fieldOfView, kFittedFieldOfView);; fov += 1) {
-            BoardView = viewfit::Fit(outline, std::min(fov, SetupView.fieldOfView), SetupView.pitch,
-                                     std::max(SetupView.pitch, kFittedMaxPitch), screen.width,
-                                     screen.height, area);
-            if (reach(BoardView) || fov >= SetupView.fieldOfView) break;
-        }
-    }
+    BoardView =
+        BoardViewFitted ? FittedView(outline, SetupView, _fDistance, screen, area) : SetupView;
     for (size_t i = 0; i < 4; ++i)
         CamDefPos[i + 1] = Shared().MakeCube.FrameDefPos[i] + BoardView.offset;
     // Wherever the camera is, resting or on its way, it keeps its place relative to the boards.

@@ -22,9 +22,10 @@ inline constexpr float kShadeDistance = 3.0f;
 inline constexpr int kShadeOrder = 100;
 inline constexpr float kBannerDistance = 2.0f;
 
-// Pitch of the play camera, degrees below the horizon, looking along +z at the board: from the
-// fixed camera positions it leaves about the same room above the margin rows (below the top
-// panel) as below them, on the shortest and the tallest screens alike.
+// Pitch of the play camera as the scene builds it, degrees below the horizon, looking along +z at
+// the board: the view of the set-up's camera positions. Where that view leaves part of a board
+// off the free part of the screen, the play screen fits a view of its own, looking down more
+// steeply where the screen's height allows.
 inline constexpr float kPlayCameraPitch = 43.5f;
 
 namespace ui {

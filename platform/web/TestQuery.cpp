@@ -105,7 +105,8 @@ std::string ButtonsJson(const Engine& engine, const PageTransform& page) {
 std::string StateJson(const Engine& engine) {
     return "{\"scene\":" + JsonString(engine.sceneName()) +
            ",\"frame\":" + std::to_string(engine.frameCount()) +
-           ",\"time\":" + JsonNumber(engine.time()) + "}";
+           ",\"time\":" + JsonNumber(engine.time()) +
+           ",\"started\":" + (engine.sceneStarted() ? "true" : "false") + "}";
 }
 
 }  // namespace eng::web

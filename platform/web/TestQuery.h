@@ -29,7 +29,8 @@ std::string LabelsJson(const Engine& engine);
 // every active button, its rectangle in page CSS pixels.
 std::string ButtonsJson(const Engine& engine, const PageTransform& page);
 
-// {"scene":"Menu","frame":123,"time":4.5}
+// {"scene":"Menu","frame":123,"time":4.5,"started":true}: `started` is false between a scene's
+// building and the frame that runs its behaviours' first steps (the scene is not drawn then).
 std::string StateJson(const Engine& engine);
 
 // A JSON string of `s`, and a number with two decimals, as the queries above write them.

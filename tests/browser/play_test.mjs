@@ -120,9 +120,16 @@ async function openPage(page, url) {
   }, null, 'the menu');
 }
 
-// The simulated interstitial covers the screen when a game starts; a tap closes it.
+// The simulated interstitial covers the screen a few frames after a game starts (when one has
+// loaded); a tap closes it.
 async function closeInterstitial(page) {
   const view = page.viewportSize();
+  const shown = () => Object.keys(Module.twinpathLabels()).some((k) => k.startsWith('TestAdInterstitial'));
+  try {
+    await page.waitForFunction(shown, null, {timeout: 1500, polling: 50});
+  } catch (e) {
+    return;  // none had loaded
+  }
   for (let i = 0; i < 100; ++i) {
     const l = await labels(page);
     if (!Object.keys(l).some((k) => k.startsWith('TestAdInterstitial'))) return;
@@ -282,7 +289,7 @@ async function measureFps(page) {
 // From the menu: a game started, the sound switched once its start-up lock is over, Home.
 async function switchSoundAndLeave(page) {
   await tapButton(page, 'OnButtonPlay', 0);
-  await until(page, () => Module.twinpathState().scene === 'MainGame', null, 'the play scene');
+  await until(page, () => Module.twinpathState().scene === 'MainGame' && Module.twinpathState().started, null, 'the play scene');
   await closeInterstitial(page);
   await sleep(3500);  // the hint and sound buttons wait out their start-up lock
   await tapButton(page, 'OnButtonSound');  // whichever of on and off is shown
@@ -396,7 +403,7 @@ async function checkShape(browser, url, shape) {
         await sleep(900);  // the menu's lock after it opens
       }
       await tapButton(page, 'OnButtonPlay', mode);
-      await until(page, () => Module.twinpathState().scene === 'MainGame', null, `${where}: the play scene`);
+      await until(page, () => Module.twinpathState().scene === 'MainGame' && Module.twinpathState().started, null, `${where}: the play scene`);
       await closeInterstitial(page);
       await waitBoardInPlay(page, `${shape.width}x${shape.height}-${label}`);
       const {w, h, board} = await checkBoardFrame(page, `${where} ${label}`);
@@ -405,9 +412,10 @@ async function checkShape(browser, url, shape) {
       figures.shapes[`${file} ${label}`] = [w, h];
       check(w >= want[0] && h >= want[1], `${where} ${label}: the smallest tile ${w}x${h} is at least ${want[0]}x${want[1]}`);
       // The ring turns while the player looks at the board.
+      const t1 = (await state(page)).time;
       const play0 = await page.screenshot({path: path.join(out, `play-${file}-${label}.png`)});
       const ring0 = picture(board, 'DecorRing');
-      await sleep(1500);
+      await until(page, (t) => Module.twinpathState().time >= t + 1.5, t1, `${where} ${label}: 1.5 s of play`);
       const play1 = await page.screenshot();
       const ring1 = picture(await page.evaluate(() => Module.twinpathBoard()), 'DecorRing');
       check(ring0 && ring1, `${where} ${label}: the ring is on screen`);
@@ -506,7 +514,7 @@ async function main() {
 
     // Easy game, board by board, by touch.
     await tapButton(page, 'OnButtonPlay', 0);
-    await until(page, () => Module.twinpathState().scene === 'MainGame', null, 'the play scene');
+    await until(page, () => Module.twinpathState().scene === 'MainGame' && Module.twinpathState().started, null, 'the play scene');
     const audio = await page.evaluate(() => (AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'));
     check(audio === 'running', `sound runs after the first tap (${audio})`);
     await closeInterstitial(page);
@@ -613,7 +621,12 @@ async function main() {
       'the last good copy is the store again');
     await context.close();
 
-    for (const shape of SHAPES) await checkShape(browser, url, shape);
+    // The shapes in two lanes at once: most of a shape's time is the game's own waiting (the
+    // menu's animations, the opening tour), which two pages spend side by side.
+    const lanes = [SHAPES.filter((_, i) => i % 2 === 0), SHAPES.filter((_, i) => i % 2 === 1)];
+    await Promise.all(lanes.map(async (lane) => {
+      for (const shape of lane) await checkShape(browser, url, shape);
+    }));
   } finally {
     await browser.close();
     server.close();
