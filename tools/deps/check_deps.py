@@ -23,7 +23,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-SKIP_DIRS = {"node_modules", ".git"}
+# CMakeScratch and CMakeTmp hold the throw-away builds of a configure step, which another test
+# may be running (and removing) at the same moment.
+SKIP_DIRS = {"node_modules", ".git", "CMakeScratch", "CMakeTmp"}
 
 
 def dependency_records(build):
@@ -40,9 +42,12 @@ def dependency_records(build):
 
 
 def paths_in_record(path):
-    """The prerequisites named in a make-style dependency file."""
-    with open(path, encoding="utf-8", errors="surrogateescape") as f:
-        text = f.read()
+    """The prerequisites named in a make-style dependency file (none when it has gone since)."""
+    try:
+        with open(path, encoding="utf-8", errors="surrogateescape") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return []
     text = text.replace("\\\n", " ").replace("\\ ", "\0")
     out = []
     for token in text.split():
