@@ -118,11 +118,11 @@ void BM_SteadyDrawListBuild(benchmark::State& state) {
     HardBoardInPlay game;
     FlatRegions regions;
     gl::DrawList list;
-    gl::BuildDrawList(game.e, regions, list);  // the list's own storage, made once
+    list.update(game.e, regions);  // every drawable's quads, made once
     size_t frames = 0, allocations = 0;
     for (auto _ : state) {
         size_t before = g_allocations;
-        gl::BuildDrawList(game.e, regions, list);
+        list.update(game.e, regions);
         allocations += g_allocations - before;
         ++frames;
     }

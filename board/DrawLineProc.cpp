@@ -12,6 +12,7 @@ void DrawLineProc::Start() {
             lr->startColor = DefColor;
             lr->endColor = DefColor;
             lr->useWorldSpace = true;
+            lr->changed();
         }
 }
 
@@ -69,7 +70,7 @@ void DrawLineProc::Hand(int i, const std::array<eng::Vec3, 5>& pos, float width)
     if (eng::LineRenderer* lr = lineRenderer(i)) {
         lr->startWidth = width;
         lr->endWidth = width;
-        lr->setPositions({pos[0], pos[1]});
+        lr->setPositions({pos[0], pos[1]});  // tells the renderer
     }
 }
 

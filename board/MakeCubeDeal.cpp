@@ -122,8 +122,10 @@ void MakeCube::ChangeSprite(eng::GameObject* obj, int rei) {
             if (holder->name() == side)
                 for (auto* card : holder->children())
                     if (card->name() == "Card")
-                        if (auto* sr = card->getComponent<eng::SpriteRenderer>())
+                        if (auto* sr = card->getComponent<eng::SpriteRenderer>()) {
                             sr->sprite = sprite;
+                            sr->changed();
+                        }
 }
 
 void MakeCube::RandomStartup(bool, int levelidx) {

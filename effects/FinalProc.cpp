@@ -26,8 +26,14 @@ void FinalProc::CreateGameOver(const std::string&) {
     resobj[0] = text;
     if (text) {
         const eng::Color halfWhite{1, 1, 1, 0.5f};
-        if (auto* m = text->getComponentInChildren<eng::MeshRenderer>()) m->color = halfWhite;
-        if (auto* s = text->getComponentInChildren<eng::SpriteRenderer>()) s->color = halfWhite;
+        if (auto* m = text->getComponentInChildren<eng::MeshRenderer>()) {
+            m->color = halfWhite;
+            m->changed();
+        }
+        if (auto* s = text->getComponentInChildren<eng::SpriteRenderer>()) {
+            s->color = halfWhite;
+            s->changed();
+        }
     }
     StartGameOverAni = true;
 }

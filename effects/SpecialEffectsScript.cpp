@@ -13,6 +13,7 @@ void SpecialEffectsScript::Awake() {
         if (auto* p = fx->getComponentInChildren<eng::ParticleEffect>()) {
             p->sortingLayer = "Galaxy";
             p->sortingOrder = -50;
+            p->changed();
         }
 }
 

@@ -4,9 +4,18 @@
 #include "platform/Engine.h"
 
 inline void GiveSprite(eng::GameObject& obj, const eng::Sprite* sprite) {
-    if (auto* r = obj.getComponent<eng::SpriteRenderer>()) r->sprite = sprite;
-    if (auto* i = obj.getComponent<eng::UiImage>()) i->sprite = sprite;
-    if (auto* m = obj.getComponent<eng::MeshRenderer>()) m->texture = sprite;
+    if (auto* r = obj.getComponent<eng::SpriteRenderer>()) {
+        r->sprite = sprite;
+        r->changed();
+    }
+    if (auto* i = obj.getComponent<eng::UiImage>()) {
+        i->sprite = sprite;
+        i->changed();
+    }
+    if (auto* m = obj.getComponent<eng::MeshRenderer>()) {
+        m->texture = sprite;
+        m->changed();
+    }
 }
 
 // Names that start with `prefix` ("B..." children of the style picture).

@@ -12,7 +12,10 @@ void MenuScript::Start() {
     if (HelpDialog) {
         if (Langauge == "Chinese")
             if (const eng::Sprite* zh = engine().resources().sprite("Menu/help_zh"))
-                if (auto* img = HelpDialog->getComponent<eng::UiImage>()) img->sprite = zh;
+                if (auto* img = HelpDialog->getComponent<eng::UiImage>()) {
+                    img->sprite = zh;
+                    img->changed();
+                }
         HelpDialog->setActive(false);
     }
     MainPage = 0;

@@ -44,7 +44,10 @@ struct LineRenderer final : DataComponent<LineRenderer> {
     Color startColor{}, endColor{};
     bool useWorldSpace = true;
     std::vector<Vec3> points;
-    void setPositions(const std::vector<Vec3>& p) { points = p; }
+    void setPositions(const std::vector<Vec3>& p) {
+        points = p;
+        changed();
+    }
 };
 
 // A burst of particles that lives `startLifetime` seconds after it is created.

@@ -113,6 +113,20 @@ class Engine {
     }
     // Whether `a` comes before `b` in tree order.
     bool treeOrderBefore(const GameObject& a, const GameObject& b) const;
+    // Changes whenever an object of the scene is added, removed, marked for destruction, moved to
+    // another parent, switched on or off, or gains a component: what was found by walking the
+    // tree stays true while it stays the same.
+    uint64_t treeVersion() const { return treeVersion_; }
+    // Calls fn(object) for every scene object whose drawing may have changed since the last call
+    // (it or an ancestor moved, or one of its components said changed()), in tree order, and
+    // forgets them: a renderer that keeps what it built learns here what to build again.
+    template <class Fn>
+    void takeDrawChanges(Fn&& fn) {
+        if (!drawChangesPending_) return;
+        drawChangesPending_ = false;
+        for (size_t i = 0; i < roots_.size(); ++i)
+            takeDrawChanges(*roots_[i], fn);
+    }
 
     // ---- Messages ----
     // Delivers a named message at once to every behaviour of `obj` that handles it; returns
@@ -192,6 +206,17 @@ class Engine {
         for (size_t i = 0; i < o.children_.size(); ++i)
             walk(*o.children_[i], fn);
     }
+    template <class Fn>
+    static void takeDrawChanges(GameObject& o, Fn& fn) {
+        if (!o.changedBelow_) return;
+        o.changedBelow_ = false;
+        if (o.drawChanged_) {
+            o.drawChanged_ = false;
+            fn(o);
+        }
+        for (size_t i = 0; i < o.children_.size(); ++i)
+            takeDrawChanges(*o.children_[i], fn);
+    }
     // The lists of objects whose components the engine visits, one bit each in
     // GameObject::tracked_.
     enum Tracked : unsigned { kCamera = 1, kParticles = 2, kCollider = 4, kButton = 8 };
@@ -202,6 +227,7 @@ class Engine {
         bool dead = false;
     };
     bool runnable(const BehaviourEntry& e) const;
+    void treeChanged() { ++treeVersion_; }
     void registerObject(const std::shared_ptr<GameObject>& obj);
     void onComponentAttached(GameObject& obj, Component& c);
     // Remembers objects whose components the engine visits every frame or on every tap
@@ -232,6 +258,9 @@ class Engine {
     std::string sceneName_;
     std::string pendingScene_;
     bool sceneStarted_ = true;
+    uint64_t treeVersion_ = 1;
+    uint64_t objectSerials_ = 0;
+    bool drawChangesPending_ = false;
     bool quitRequested_ = false;
     bool quitStepsRun_ = false;
     float dt_ = 0;

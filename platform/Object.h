@@ -5,6 +5,7 @@
 // as empty once the object is gone (or has been marked for destruction).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ class Component {
     GameObject& gameObject() const { return *owner_; }
     // A copy of this component for a cloned object; the engine sets its owner.
     virtual std::unique_ptr<Component> clone() const = 0;
+    // Tells the renderer that a field it draws with changed (a picture, colour, size, text, the
+    // points of a line...), so that it makes this drawable's quads again; it looks at nothing
+    // it was not told of. Moving, switching on or off and reparenting need no call.
+    void changed();
 
   private:
     friend class GameObject;
@@ -117,10 +122,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     // rotation and scale; otherwise the local values stay and the world ones change.
     void setParent(GameObject* parent, bool keepWorld = true);
 
-    // Active flag of this object, and whether it and all its ancestors are active.
+    // Active flag of this object, and whether it and all its ancestors are active. The second is
+    // kept until the tree changes (Engine::treeVersion), so asking it every frame walks nothing.
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    void setActive(bool active);
 
     // Local transform, relative to the parent.
     Vec3 localPosition() const { return localPos_; }
@@ -157,6 +163,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     // products however often it is asked.
     const Mat4& localToWorld() const;
     const Mat4& worldToLocal() const;
+    // Counts the times localToWorld() was made again: a renderer that kept what it built from the
+    // matrix knows from it whether the object moved since.
+    uint32_t worldVersion() const { return worldVersion_; }
+    // Told apart from every other object this engine made, even one at the same address later.
+    uint64_t serial() const { return serial_; }
 
     // Rotates about the object's own axes (composes in local space).
     void rotateSelf(Vec3 eulerDegrees);
@@ -208,9 +219,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool keepAcrossScenes() const { return keep_; }
 
   private:
+    friend class Component;
     friend class Engine;
     friend class ObjRef;
     void attach(std::unique_ptr<Component> c);
+    // What this object draws may have changed: the renderer hears of it (Engine::takeDrawChanges).
+    void noteDrawChange();
     void detachFromParent();
     // The local transform or the parent changed: this object's matrices and those of everything
     // below it are made again when next asked for.
@@ -230,8 +244,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool keep_ = false;
     double destroyAt_ = -1;  // game time of a delayed destroy, -1 for none
     unsigned tracked_ = 0;   // which of the engine's lists hold this object (Engine::Tracked)
+    uint64_t serial_;
     mutable Mat4 world_, inverseWorld_;
     mutable bool worldKnown_ = false, inverseKnown_ = false;
+    mutable uint32_t worldVersion_ = 0;
+    mutable uint64_t activeKnownAt_ = 0;  // the tree version activeInHierarchy_ was found at
+    mutable bool activeInHierarchy_ = true;
+    bool drawChanged_ = false;   // a change the renderer has not taken yet
+    bool changedBelow_ = false;  // this object or one below it has one
 };
 
 // Where a Behaviour's engine comes from.

@@ -9,14 +9,20 @@ void SetImage(eng::Engine& e, const char* path, const char* sprite) {
     eng::GameObject* obj = e.find(path);
     const eng::Sprite* s = e.resources().sprite(sprite);
     if (!obj || !s) return;
-    if (auto* img = obj->getComponent<eng::UiImage>()) img->sprite = s;
+    if (auto* img = obj->getComponent<eng::UiImage>()) {
+        img->sprite = s;
+        img->changed();
+    }
 }
 
 }  // namespace
 
 void PlayScript::SetLabel(const eng::ObjRef& label, const std::string& text) {
     if (!label) return;
-    if (auto* t = label->getComponent<eng::UiText>(); t && t->text != text) t->text = text;
+    if (auto* t = label->getComponent<eng::UiText>(); t && t->text != text) {
+        t->text = text;
+        t->changed();
+    }
 }
 
 void PlayScript::InitMenuDialog() {
@@ -67,7 +73,10 @@ void PlayScript::ChangeBackSprite() {
     eng::GameObject* back = engine().find("Background/PlayBack");
     const eng::Sprite* s = engine().resources().sprite("Sprite/Mahjong/MainMenu/playback");
     if (!back || !s) return;
-    if (auto* r = back->getComponent<eng::SpriteRenderer>()) r->sprite = s;
+    if (auto* r = back->getComponent<eng::SpriteRenderer>()) {
+        r->sprite = s;
+        r->changed();
+    }
 }
 
 void PlayScript::ChangeMenuPanelSprite() {
@@ -81,7 +90,10 @@ void PlayScript::ChangeMenuPanelSprite() {
          {"MenuPanel/Canvas/TextLevel", "MenuPanel/Canvas/TextTiles", "MenuPanel/Canvas/TextPair",
           "MenuPanel/Canvas/TextBest", "MenuPanel/Canvas/TextTime"})
         if (eng::GameObject* o = e.find(path))
-            if (auto* t = o->getComponent<eng::UiText>()) t->color = cream;
+            if (auto* t = o->getComponent<eng::UiText>()) {
+                t->color = cream;
+                t->changed();
+            }
 }
 
 void PlayScript::ChangeFinalPanelSprite() {

@@ -44,6 +44,7 @@ GameObject* Engine::createObject(const std::string& name, GameObject* parent) {
     if (inScene) {
         registerObject(obj);
         roots_.push_back(raw);
+        treeChanged();
     } else {
         detached_.push_back(obj);
     }
@@ -79,6 +80,7 @@ void Engine::untrack(GameObject& obj) {
 }
 
 void Engine::onComponentAttached(GameObject& obj, Component& c) {
+    treeChanged();
     track(obj, c);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         behaviours_.push_back({b, &obj});
@@ -89,6 +91,7 @@ void Engine::onComponentAttached(GameObject& obj, Component& c) {
 std::shared_ptr<GameObject> Engine::cloneTree(const GameObject& src, GameObject* parent) {
     auto obj = std::make_shared<GameObject>(*this, src.name_, true);
     registerObject(obj);
+    treeChanged();
     obj->localPos_ = src.localPos_;
     obj->localRot_ = src.localRot_;
     obj->localScale_ = src.localScale_;
@@ -138,6 +141,7 @@ void Engine::markTree(GameObject* obj) {
     if (!obj->destroyMarked_) {
         obj->destroyMarked_ = true;
         pendingDestroy_.push_back(obj);
+        treeChanged();
     }
     for (auto* c : obj->children_)
         markTree(c);
@@ -162,7 +166,7 @@ void Engine::deleteTree(GameObject* obj) {
     for (auto& e : behaviours_)
         if (e.object == obj) e.dead = true;
     untrack(*obj);
-    obj->detachFromParent();
+    obj->detachFromParent();  // the tree changed
     obj->destroyMarked_ = true;
     delayedDestroy_.erase(std::remove(delayedDestroy_.begin(), delayedDestroy_.end(), obj),
                           delayedDestroy_.end());
@@ -361,7 +365,10 @@ void Engine::frame(float dt) {
 
 void Engine::endOfFrame() {
     for (auto* o : particles_)
-        if (auto* p = o->getComponent<ParticleEffect>()) p->age += dt_;
+        if (auto* p = o->getComponent<ParticleEffect>()) {
+            if (p->age < p->startLifetime) p->changed();  // a live burst moves on
+            p->age += dt_;
+        }
     std::vector<GameObject*> due;
     for (auto* o : delayedDestroy_)
         if (o->destroyAt_ >= 0 && o->destroyAt_ <= time_ + 1e-6) due.push_back(o);

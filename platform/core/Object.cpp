@@ -15,14 +15,28 @@ GameObject* ObjRef::get() const {
 }
 
 GameObject::GameObject(Engine& engine, std::string name, bool inScene)
-    : engine_(&engine), name_(std::move(name)), inScene_(inScene) {}
+    : engine_(&engine),
+      name_(std::move(name)),
+      inScene_(inScene),
+      serial_(++engine.objectSerials_) {}
 
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    // Each object asks its parent once per tree version, so a whole frame of questions costs a
+    // walk of the tree at most after a change, and a look at one number otherwise.
+    const uint64_t now = engine_->treeVersion_;
+    if (activeKnownAt_ != now) {
+        activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
+        activeKnownAt_ = now;
+    }
+    return activeInHierarchy_;
+}
+
+void GameObject::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    engine_->treeChanged();
 }
 
 GameObject* GameObject::find(std::string_view path) const {
@@ -47,6 +61,7 @@ const Mat4& GameObject::localToWorld() const {
         Mat4 local = Mat4::TRS(localPos_, localRot_, localScale_);
         world_ = parent_ ? parent_->localToWorld() * local : local;
         worldKnown_ = true;
+        ++worldVersion_;
     }
     return world_;
 }
@@ -61,11 +76,25 @@ const Mat4& GameObject::worldToLocal() const {
 
 void GameObject::moved() {
     // A known matrix implies known matrices above it, so an object already unknown has nothing
-    // known below it either.
+    // known below it either. A drawn object's matrix is always known (the renderer asked for
+    // it), so whatever a move changes on screen is noted here.
     if (!worldKnown_ && !inverseKnown_) return;
     worldKnown_ = inverseKnown_ = false;
+    noteDrawChange();
     for (GameObject* c : children_)
         c->moved();
+}
+
+void GameObject::noteDrawChange() {
+    if (drawChanged_) return;
+    drawChanged_ = true;
+    for (GameObject* o = this; o && !o->changedBelow_; o = o->parent_)
+        o->changedBelow_ = true;
+    engine_->drawChangesPending_ = true;
+}
+
+void Component::changed() {
+    if (owner_) owner_->noteDrawChange();
 }
 
 Vec3 GameObject::position() const {
@@ -109,6 +138,7 @@ void GameObject::detachFromParent() {
     if (parent_ || inScene_) list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent_ = nullptr;
     moved();
+    engine_->treeChanged();
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
@@ -125,6 +155,11 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     else if (inScene_)
         engine_->roots_.push_back(this);
     moved();
+    engine_->treeChanged();
+    // Changes not taken yet are found by the way down from the new parent.
+    if (changedBelow_)
+        for (GameObject* o = parent_; o && !o->changedBelow_; o = o->parent_)
+            o->changedBelow_ = true;
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);

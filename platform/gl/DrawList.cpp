@@ -2,374 +2,195 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <string_view>
+#include <cstring>
 #include <typeinfo>
+#include <unordered_map>
+
+#include "platform/gl/DrawQuads.h"
 
 namespace gl {
 namespace {
 
-using eng::Color;
-using eng::Mat4;
 using eng::Vec3;
 
-struct Item {
-    Pass pass;
-    int layer;
-    int order;
-    float depth;  // distance along the view; farther transparent things draw first
-    int page;
-    uint32_t firstVertex;
-    uint32_t quadCount;
-    uint32_t sequence;  // tree order, keeps ties stable
+// What the list makes of a component, by its exact type.
+enum class Kind : uint8_t { None, Sprite, Mesh, Line, Particles, UiImage, UiText };
+
+bool InWorld(Kind k) {
+    return k != Kind::UiImage && k != Kind::UiText;
+}
+
+// What a drawable's quads were made from, beside its object's matrix: while all of it stays the
+// same, so do the quads. Each kind keeps the fields it draws with.
+struct Inputs {
+    const void* picture = nullptr;   // sprite, texture
+    eng::Color color{}, endColor{};  // endColor: a line's
+    // A sprite's size; a line's widths; a text's font size and scale; a burst's age, lifetime,
+    // speed, particle size and gravity.
+    std::array<float, 5> numbers{};
+    int order = 0;      // sorting order
+    int variant = 0;    // mesh shape, text alignment, aspect kept, line in world space, particles
+    unsigned seed = 0;  // a burst's
+    eng::Rect rect{};
+    std::string layer, text;
+    std::vector<Vec3> points;
 };
 
-uint8_t Channel(float v) {
-    v = std::clamp(v, 0.0f, 1.0f);
-    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+bool SameRect(const eng::Rect& a, const eng::Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-std::array<uint8_t, 4> Pack(Color c) {
-    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
-}
+// One drawable component and what the list made of it.
+struct Entry {
+    const eng::Component* component = nullptr;
+    const eng::GameObject* object = nullptr;
+    uint64_t serial = 0;  // of the object, which outlives neither the entry nor its address
+    Kind kind = Kind::None;
+    bool shown = false;     // its object is active and not marked for destruction
+    bool made = false;      // the quads in its slot are those of the inputs below
+    uint32_t sequence = 0;  // place in tree order
+    uint32_t worldVersion = 0;
+    uint64_t regionsVersion = 0;
+    Inputs in;
+    // What was made.
+    bool begun = false, solid = false, missingPicture = false;
+    Pass pass = Pass::Ui;
+    int layer = 0, order = 0, page = 0;
+    Vec3 centre{};
+    float depth = 0;
+    // Where its quads lie in the store.
+    uint32_t slot = 0, capacity = 0, quads = 0;
+};
 
-Color Lerp(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
-// Collects the quads of one frame item by item, then orders and merges them into batches.
-class Builder {
+// The vertex store: slots of quads handed out and given back, first fit.
+class QuadStore {
   public:
-    Builder(const eng::Engine& engine, RegionSource& regions, DrawList& out)
-        : engine_(engine), regions_(regions), out_(out) {
-        scratch_.clear();
-        items_.clear();
-    }
+    std::vector<Vertex> vertices;
+    std::vector<uint8_t> visible;  // a quad's flag: the eye of the moment may see it
 
-    // Quads of the world wholly outside the view are left out: the GPU would clip them anyway.
-    void cullWith(const Mat4& viewProjection) {
-        viewProjection_ = viewProjection;
-        cull_ = true;
-    }
-
-    void begin(Pass pass, int layer, int order, float depth, int page) {
-        items_.push_back({pass, layer, order, depth, page, static_cast<uint32_t>(scratch_.size()),
-                          0, static_cast<uint32_t>(items_.size())});
-    }
-
-    // A quad of four corners in drawing order (a fan: 0-1-2, 0-2-3).
-    void quad(const std::array<Vec3, 4>& p, const Region& r, std::array<uint8_t, 4> c0,
-              std::array<uint8_t, 4> c1) {
-        if (cull_ && items_.back().pass != Pass::Ui && outsideView(p)) return;
-        const float us[4] = {r.u0, r.u1, r.u1, r.u0};
-        const float vs[4] = {r.v0, r.v0, r.v1, r.v1};
-        for (int i = 0; i < 4; ++i) {
-            auto& c = (i == 0 || i == 3) ? c0 : c1;
-            scratch_.push_back({p[i].x, p[i].y, p[i].z, us[i], vs[i], c[0], c[1], c[2], c[3]});
+    uint32_t allocate(uint32_t count) {
+        for (size_t i = 0; i < free_.size(); ++i) {
+            QuadRange& f = free_[i];
+            if (f.count < count) continue;
+            uint32_t first = f.first;
+            f.first += count;
+            f.count -= count;
+            if (f.count == 0) free_.erase(free_.begin() + static_cast<ptrdiff_t>(i));
+            freeQuads_ -= count;
+            return first;
         }
-        items_.back().quadCount++;
+        uint32_t first = size();
+        vertices.resize(vertices.size() + static_cast<size_t>(count) * 4);
+        visible.resize(visible.size() + count, 0);
+        return first;
     }
-    void quad(const std::array<Vec3, 4>& p, const Region& r, std::array<uint8_t, 4> c) {
-        quad(p, r, c, c);
-    }
-
-    void finish() {
-        // Ties end in the tree order (`sequence` is unique), so a plain sort gives the same
-        // order a stable one would, without a stable sort's scratch buffer every frame.
-        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-            if (a.pass != b.pass) return a.pass < b.pass;
-            switch (a.pass) {
-                case Pass::Opaque:
-                    if (a.page != b.page) return a.page < b.page;
-                    return a.sequence < b.sequence;
-                case Pass::Transparent:
-                    if (a.layer != b.layer) return a.layer < b.layer;
-                    if (a.order != b.order) return a.order < b.order;
-                    if (a.depth != b.depth) return a.depth > b.depth;
-                    return a.sequence < b.sequence;
-                case Pass::Ui:
-                    return a.sequence < b.sequence;
-            }
-            return false;
-        });
-        out_.vertices.reserve(scratch_.size());
-        for (const Item& it : items_) {
-            if (it.quadCount == 0) continue;
-            uint32_t first = out_.quadCount();
-            out_.vertices.insert(out_.vertices.end(), scratch_.begin() + it.firstVertex,
-                                 scratch_.begin() + it.firstVertex + it.quadCount * 4);
-            if (!out_.batches.empty() && out_.batches.back().pass == it.pass &&
-                out_.batches.back().page == it.page)
-                out_.batches.back().quadCount += it.quadCount;
-            else
-                out_.batches.push_back({it.pass, it.page, first, it.quadCount});
+    void release(uint32_t first, uint32_t count) {
+        if (count == 0) return;
+        freeQuads_ += count;
+        auto at = std::lower_bound(free_.begin(), free_.end(), first,
+                                   [](const QuadRange& r, uint32_t f) { return r.first < f; });
+        at = free_.insert(at, {first, count});
+        // Join the neighbours on either side.
+        if (at + 1 != free_.end() && at->first + at->count == (at + 1)->first) {
+            at->count += (at + 1)->count;
+            free_.erase(at + 1);
+        }
+        if (at != free_.begin() && (at - 1)->first + (at - 1)->count == at->first) {
+            (at - 1)->count += at->count;
+            free_.erase(at);
         }
     }
-
-    RegionSource& regions() { return regions_; }
-    const eng::Engine& engine() const { return engine_; }
+    void clear() {
+        vertices.clear();
+        visible.clear();
+        free_.clear();
+        freeQuads_ = 0;
+    }
+    uint32_t size() const { return static_cast<uint32_t>(visible.size()); }
+    uint32_t freeQuads() const { return freeQuads_; }
 
   private:
-    // True when all four corners lie beyond the same clipping plane.
-    bool outsideView(const std::array<Vec3, 4>& p) const {
-        unsigned all = 0x3F;
-        for (const Vec3& v : p) {
-            std::array<float, 4> c = viewProjection_.transform4({v.x, v.y, v.z, 1});
-            unsigned out = (c[0] < -c[3] ? 1u : 0u) | (c[0] > c[3] ? 2u : 0u) |
-                           (c[1] < -c[3] ? 4u : 0u) | (c[1] > c[3] ? 8u : 0u) |
-                           (c[2] < -c[3] ? 16u : 0u) | (c[2] > c[3] ? 32u : 0u);
-            all &= out;
-            if (!all) return false;
-        }
-        return true;
-    }
-
-    Mat4 viewProjection_ = Mat4::Identity();
-    bool cull_ = false;
-    const eng::Engine& engine_;
-    RegionSource& regions_;
-    DrawList& out_;
-    static inline thread_local std::vector<Vertex> scratch_;
-    static inline thread_local std::vector<Item> items_;
+    std::vector<QuadRange> free_;  // by first quad, never touching each other
+    uint32_t freeQuads_ = 0;
 };
 
-struct View {
-    Vec3 pos, forward, right, up;
-    float depth(Vec3 p) const { return eng::Dot(p - pos, forward); }
-};
+}  // namespace
 
-// A picture quad in the local x-y plane of `m`, centred, `w` x `h` local units.
-std::array<Vec3, 4> LocalQuad(const Mat4& m, float w, float h) {
-    float hx = w * 0.5f, hy = h * 0.5f;
-    return {m.transformPoint({-hx, hy, 0}), m.transformPoint({hx, hy, 0}),
-            m.transformPoint({hx, -hy, 0}), m.transformPoint({-hx, -hy, 0})};
-}
-
-void AddSprite(Builder& b, const View& v, const Mat4& m, const eng::SpriteRenderer& s) {
-    if (!s.sprite || s.color.a <= 0) return;
-    eng::Vec2 size = (s.size.x != 0 || s.size.y != 0) ? s.size : s.sprite->worldSize();
-    Region r = b.regions().sprite(*s.sprite);
-    b.begin(Pass::Transparent, SortingLayerRank(s.sortingLayer), s.sortingOrder,
-            v.depth(m.transformPoint({0, 0, 0})), r.page);
-    b.quad(LocalQuad(m, size.x, size.y), r, Pack(s.color));
-}
-
-void AddMesh(Builder& b, const View& v, const Mat4& m, const eng::MeshRenderer& mr) {
-    if (mr.color.a <= 0) return;
-    Region r = mr.texture ? b.regions().sprite(*mr.texture) : b.regions().white();
-    // A textured shape may carry transparency in its picture: it is sorted with the sprites.
-    bool opaque = mr.color.a >= 0.999f && !mr.texture;
-    b.begin(opaque ? Pass::Opaque : Pass::Transparent, SortingLayerRank(mr.sortingLayer),
-            mr.sortingOrder, v.depth(m.transformPoint({0, 0, 0})), r.page);
-    if (mr.shape == eng::MeshRenderer::Shape::Quad) {
-        b.quad(LocalQuad(m, 1, 1), r, Pack(mr.color));
-        return;
-    }
-    // A unit box: six faces, shaded by a fixed light from above and slightly in front so the
-    // sides read as sides.
-    struct Face {
-        Vec3 n, u, w;
-        float shade;
-    };
-    static const Face faces[6] = {
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1.0f},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, 0.45f},
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.8f}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0.6f},
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.7f},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.7f},
-    };
-    std::array<std::array<Vec3, 4>, 6> corners;
-    std::array<bool, 6> facing;
-    bool anyFacing = false;
-    Vec3 centre = m.transformPoint({0, 0, 0});
-    for (int i = 0; i < 6; ++i) {
-        const Face& f = faces[i];
-        Vec3 c = f.n * 0.5f, hu = f.u * 0.5f, hw = f.w * 0.5f;
-        std::array<Vec3, 4>& p = corners[static_cast<size_t>(i)];
-        p = {m.transformPoint(c - hu + hw), m.transformPoint(c + hu + hw),
-             m.transformPoint(c + hu - hw), m.transformPoint(c - hu - hw)};
-        // The face's outward normal in the world, whatever the matrix does to handedness.
-        Vec3 mid = (p[0] + p[2]) * 0.5f;
-        Vec3 n = eng::Cross(p[1] - p[0], p[3] - p[0]);
-        if (eng::Dot(n, mid - centre) < 0) n = n * -1.0f;
-        // A face seen nearly edge-on still covers the odd pixel along the box's outline: it
-        // is kept unless it is turned clearly away.
-        Vec3 toEye = v.pos - mid;
-        facing[static_cast<size_t>(i)] =
-            eng::Dot(n, toEye) > -0.02f * eng::Length(n) * eng::Length(toEye);
-        anyFacing = anyFacing || facing[static_cast<size_t>(i)];
-    }
-    for (int i = 0; i < 6; ++i) {
-        // The far faces of a solid box are always hidden behind its near ones: they are left
-        // out, which spares the rasteriser a good half of the board's triangles. A see-through
-        // box, or a camera inside one, keeps all six.
-        if (opaque && anyFacing && !facing[static_cast<size_t>(i)]) continue;
-        const Face& f = faces[i];
-        const std::array<Vec3, 4>& p = corners[static_cast<size_t>(i)];
-        Color col = mr.color;
-        col.r *= f.shade;
-        col.g *= f.shade;
-        col.b *= f.shade;
-        b.quad(p, r, Pack(col));
-    }
-}
-
-void AddLine(Builder& b, const View& v, const eng::GameObject& o, const eng::LineRenderer& lr) {
-    if (lr.points.size() < 2 || (lr.startWidth <= 0 && lr.endWidth <= 0)) return;
-    static thread_local std::vector<Vec3> pts;
-    pts = lr.points;
-    if (!lr.useWorldSpace) {
-        const Mat4& m = o.localToWorld();
-        for (Vec3& p : pts)
-            p = m.transformPoint(p);
-    }
-    float total = 0;
-    for (size_t i = 1; i < pts.size(); ++i)
-        total += eng::Distance(pts[i - 1], pts[i]);
-    if (total <= 0) return;
-    Vec3 mid = (pts.front() + pts.back()) * 0.5f;
-    Region white = b.regions().white();
-    b.begin(Pass::Transparent, SortingLayerRank(""), 0, v.depth(mid), white.page);
-    float run = 0;
-    for (size_t i = 1; i < pts.size(); ++i) {
-        Vec3 a = pts[i - 1], c = pts[i];
-        float len = eng::Distance(a, c);
-        if (len <= 0) continue;
-        float ta = run / total, tc = (run + len) / total;
-        run += len;
-        Vec3 side = eng::Normalize(eng::Cross(c - a, v.pos - (a + c) * 0.5f));
-        float wa = lr.startWidth + (lr.endWidth - lr.startWidth) * ta;
-        float wc = lr.startWidth + (lr.endWidth - lr.startWidth) * tc;
-        // Corners 0 and 3 lie at the segment's start, 1 and 2 at its end.
-        std::array<Vec3, 4> p = {a - side * (wa * 0.5f), c - side * (wc * 0.5f),
-                                 c + side * (wc * 0.5f), a + side * (wa * 0.5f)};
-        b.quad(p, white, Pack(Lerp(lr.startColor, lr.endColor, ta)),
-               Pack(Lerp(lr.startColor, lr.endColor, tc)));
-    }
-}
-
-void AddParticles(Builder& b, const View& v, const eng::GameObject& o,
-                  const eng::ParticleEffect& fx) {
-    if (fx.age >= fx.startLifetime || fx.particleCount <= 0) return;
-    Vec3 origin = o.position();
-    Region dot = b.regions().dot();
-    b.begin(Pass::Transparent, SortingLayerRank(fx.sortingLayer), fx.sortingOrder, v.depth(origin),
-            dot.page);
-    float life = fx.startLifetime > 0 ? fx.age / fx.startLifetime : 1.0f;
-    Color c = fx.color;
-    c.a *= 1.0f - life;
-    auto col = Pack(c);
-    float h = fx.startSize * 0.5f;
-    Vec3 r = v.right * h, u = v.up * h;
-    for (int i = 0; i < fx.particleCount; ++i) {
-        Vec3 p = origin + ParticleOffset(fx, i);
-        b.quad({p - r + u, p + r + u, p + r - u, p - r - u}, dot, col);
-    }
-}
-
-// ---- UI ----
-
-uint32_t NextCodepoint(std::string_view s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i++]);
-    if (c < 0x80) return c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    uint32_t cp = c & (0x3F >> extra);
-    for (int k = 0; k < extra && i < s.size(); ++k)
-        cp = (cp << 6) | (s[i++] & 0x3F);
-    return cp;
-}
-
-std::array<Vec3, 4> Rect2(float x0, float y0, float x1, float y1) {
-    return {Vec3{x0, y0, 0}, Vec3{x1, y0, 0}, Vec3{x1, y1, 0}, Vec3{x0, y1, 0}};
-}
-
-void AddUiImage(Builder& b, const eng::Rect& rc, const eng::UiImage& img) {
-    if (img.color.a <= 0) return;
-    Region r = img.sprite ? b.regions().sprite(*img.sprite) : b.regions().white();
-    float x = rc.x, y = rc.y, w = rc.w, h = rc.h;
-    if (img.sprite && img.preserveAspect && r.width > 0 && r.height > 0 && w > 0 && h > 0) {
-        float aspect =
-            static_cast<float>(img.sprite->width) / static_cast<float>(img.sprite->height);
-        if (w / h > aspect) {
-            float nw = h * aspect;
-            x += (w - nw) * 0.5f;
-            w = nw;
-        } else {
-            float nh = w / aspect;
-            y += (h - nh) * 0.5f;
-            h = nh;
-        }
-    }
-    b.begin(Pass::Ui, 0, 0, 0, r.page);
-    b.quad(Rect2(x, y, x + w, y + h), r, Pack(img.color));
-}
-
-void AddUiText(Builder& b, const eng::Rect& rc, const eng::UiText& t, float uiScale) {
-    if (t.text.empty() || t.color.a <= 0) return;
-    RegionSource& rs = b.regions();
-    float px = t.fontSize * uiScale;
-    float k = px / rs.bakedSize();
-    float lineH = (rs.ascent() + rs.descent()) * k * 1.1f;
-    static thread_local std::vector<std::string_view> lines;
-    lines.clear();
-    std::string_view rest = t.text;
-    for (size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1))
-        lines.push_back(rest.substr(0, nl));
-    lines.push_back(rest);
-    // A line wider than its rectangle is drawn smaller, so text never spills out of its box.
-    float widest = 0;
-    for (std::string_view s : lines) {
-        float width = 0;
-        for (size_t i = 0; i < s.size();)
-            if (const Glyph* g = rs.glyph(NextCodepoint(s, i))) width += g->advance * k;
-        widest = std::max(widest, width);
-    }
-    if (widest > rc.w && rc.w > 0) {
-        float fit = rc.w / widest;
-        k *= fit;
-        lineH *= fit;
-    }
-    float total = lineH * static_cast<float>(lines.size());
-    float top = rc.y + (rc.h - total) * 0.5f;
-    auto col = Pack(t.color);
-    bool begun = false;
-    for (size_t li = 0; li < lines.size(); ++li) {
-        std::string_view s = lines[li];
-        float width = 0;
-        for (size_t i = 0; i < s.size();)
-            if (const Glyph* g = rs.glyph(NextCodepoint(s, i))) width += g->advance * k;
-        float x = rc.x;
-        if (t.align == eng::UiText::Align::Center) x += (rc.w - width) * 0.5f;
-        if (t.align == eng::UiText::Align::Right) x += rc.w - width;
-        float base = top + lineH * static_cast<float>(li) +
-                     (lineH - (rs.ascent() + rs.descent()) * k) * 0.5f + rs.ascent() * k;
-        for (size_t i = 0; i < s.size();) {
-            const Glyph* g = rs.glyph(NextCodepoint(s, i));
-            if (!g) continue;
-            if (g->x1 > g->x0) {
-                if (!begun) {
-                    b.begin(Pass::Ui, 0, 0, 0, g->region.page);
-                    begun = true;
-                }
-                b.quad(Rect2(x + g->x0 * k, base + g->y0 * k, x + g->x1 * k, base + g->y1 * k),
-                       g->region, col);
-            }
-            x += g->advance * k;
-        }
-    }
-}
-
-// What the list makes of a component, by its exact type. Comparing type_info objects can cost
-// a string comparison per type, so each type's answer is kept by the address of its type_info.
-enum class Kind { None, Sprite, Mesh, Line, Particles, UiImage, UiText };
-
-Kind KindOf(const eng::Component& c) {
-    struct Known {
+struct DrawList::State {
+    std::vector<Entry> entries;  // in tree order
+    std::vector<Entry> walked;   // the next tree order, while walking
+    std::unordered_map<const eng::Component*, uint32_t> byComponent;
+    std::vector<uint8_t> taken;  // entries carried into the next tree order
+    QuadStore store;
+    std::vector<uint32_t> order;  // entries to draw, in drawing order
+    std::vector<uint32_t> indices;
+    std::vector<Batch> batches;
+    std::vector<QuadRange> changed;
+    bool indicesChanged = true;
+    Made made;  // a drawable's quads while they are being made
+    struct KnownType {
         const std::type_info* type;
         Kind kind;
     };
-    static thread_local std::vector<Known> known;
+    std::vector<KnownType> kinds;
+    std::unordered_map<const eng::GameObject*, uint32_t> byObject;  // its first entry
+    int missing = 0;  // entries drawn with a picture not there yet
+    bool checking = false;
+    std::vector<std::string> unannounced;
+    uint64_t treeVersion = 0;
+    uint64_t regionsVersion = 0;
+    bool hasCamera = false;
+    eng::Mat4 viewProjection = eng::Mat4::Identity();
+    View view{};
+    eng::Screen screen{0, 0};  // the screen the screen drawables were made for
+
+    Kind kindOf(const eng::Component& c);
+    void walk(const eng::Engine& engine);
+    void repack();
+    // Makes the entry's quads again if what they are made from changed; true when its place in
+    // the order of drawing or which of its quads are seen may have changed.
+    bool refresh(Entry& e, RegionSource& rs, bool viewChanged);
+    bool inputsChanged(const Entry& e) const;
+    void make(Entry& e, RegionSource& rs);
+    eng::Rect rectOf(const eng::GameObject& o) const {
+        return eng::ResolveUiRect(o, screen);
+    }
+    float uiScale() const {
+        return eng::UiScale(screen);
+    }
+    void keep(Entry& e);
+    bool see(Entry& e);
+    void arrange();
+};
+
+DrawList::DrawList() : s_(std::make_unique<State>()) {}
+DrawList::~DrawList() = default;
+
+const std::vector<Vertex>& DrawList::vertices() const {
+    return s_->store.vertices;
+}
+const std::vector<uint32_t>& DrawList::indices() const {
+    return s_->indices;
+}
+const std::vector<Batch>& DrawList::batches() const {
+    return s_->batches;
+}
+const std::vector<QuadRange>& DrawList::changedQuads() const {
+    return s_->changed;
+}
+bool DrawList::indicesChanged() const {
+    return s_->indicesChanged;
+}
+void DrawList::sent() {
+    s_->changed.clear();
+    s_->indicesChanged = false;
+}
+
+Kind DrawList::State::kindOf(const eng::Component& c) {
+    // Comparing type_info objects can cost a string comparison per type, so each type's answer
+    // is kept by the address of its type_info.
     const std::type_info& t = typeid(c);
-    for (const Known& k : known)
+    for (const KnownType& k : kinds)
         if (k.type == &t) return k.kind;
     Kind kind = t == typeid(eng::SpriteRenderer)   ? Kind::Sprite
                 : t == typeid(eng::MeshRenderer)   ? Kind::Mesh
@@ -378,95 +199,413 @@ Kind KindOf(const eng::Component& c) {
                 : t == typeid(eng::UiImage)        ? Kind::UiImage
                 : t == typeid(eng::UiText)         ? Kind::UiText
                                                    : Kind::None;
-    known.push_back({&t, kind});
+    kinds.push_back({&t, kind});
     return kind;
 }
 
-}  // namespace
-
-int SortingLayerRank(const std::string& layer) {
-    static constexpr std::string_view known[] = {"Background", "",        "Default", "Ground",
-                                                 "Tiles",      "Effects", "Galaxy",  "Foreground"};
-    for (int i = 0; i < static_cast<int>(std::size(known)); ++i)
-        if (layer == known[i]) return i;
-    return static_cast<int>(std::size(known));
+void DrawList::State::walk(const eng::Engine& engine) {
+    // Entries of components still in the tree are carried over with their quads; the others
+    // give their slots back. A component at the address of one that went belongs to another
+    // object (its serial differs), so it starts afresh.
+    walked.clear();
+    taken.assign(entries.size(), 0);
+    uint32_t sequence = 0;
+    engine.forEachObject([&](const eng::GameObject& o) {
+        const bool shown = !o.markedForDestroy() && o.activeInHierarchy();
+        for (const auto& comp : o.components()) {
+            const Kind kind = kindOf(*comp);
+            if (kind == Kind::None) continue;
+            auto it = byComponent.find(comp.get());
+            if (it != byComponent.end() && !taken[it->second] &&
+                entries[it->second].serial == o.serial() && entries[it->second].kind == kind) {
+                taken[it->second] = 1;
+                walked.push_back(std::move(entries[it->second]));
+            } else {
+                walked.push_back({});
+                Entry& e = walked.back();
+                e.component = comp.get();
+                e.object = &o;
+                e.serial = o.serial();
+                e.kind = kind;
+            }
+            Entry& e = walked.back();
+            e.sequence = sequence++;
+            // Nothing of a hidden drawable was kept up to date: it is made afresh when shown.
+            if (shown && !e.shown) e.made = false;
+            e.shown = shown;
+        }
+    });
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!taken[i]) store.release(entries[i].slot, entries[i].capacity);
+    entries.swap(walked);
+    walked.clear();
+    byComponent.clear();
+    byObject.clear();
+    missing = 0;
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        byComponent.emplace(entries[i].component, i);
+        byObject.emplace(entries[i].object, i);
+        missing += entries[i].missingPicture ? 1 : 0;
+    }
+    // After a scene change most of the store may lie unused between the slots still held.
+    if (store.freeQuads() > 1024 && store.freeQuads() > store.size() / 2) repack();
 }
 
-Vec3 ParticleOffset(const eng::ParticleEffect& fx, int i) {
-    // A small integer hash gives each particle a fixed direction on the sphere and a speed
-    // between 60% and 100% of the start speed.
-    auto hash = [](uint32_t x) {
-        x ^= x >> 16;
-        x *= 0x7feb352dU;
-        x ^= x >> 15;
-        x *= 0x846ca68bU;
-        x ^= x >> 16;
-        return x;
-    };
-    uint32_t h1 = hash(fx.seed * 9781u + static_cast<uint32_t>(i) * 6271u + 1u);
-    uint32_t h2 = hash(h1 ^ 0x9e3779b9u);
-    uint32_t h3 = hash(h2 + 0x632be5abu);
-    float z = static_cast<float>(h1 & 0xFFFF) / 65535.0f * 2.0f - 1.0f;
-    float a = static_cast<float>(h2 & 0xFFFF) / 65535.0f * 2.0f * eng::kPi;
-    float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    float speed = fx.startSpeed * (0.6f + 0.4f * static_cast<float>(h3 & 0xFFFF) / 65535.0f);
-    Vec3 dir{s * std::cos(a), z, s * std::sin(a)};
-    float t = fx.age;
-    // Gravity works as a multiple of the earth's pull: negative values lift.
-    return dir * (speed * t) + Vec3{0, -0.5f * 9.81f * fx.gravity * t * t, 0};
+void DrawList::State::repack() {
+    std::vector<Vertex> old;
+    old.swap(store.vertices);
+    std::vector<uint8_t> oldVisible;
+    oldVisible.swap(store.visible);
+    store.clear();
+    for (Entry& e : entries) {
+        if (e.capacity == 0) continue;
+        uint32_t slot = store.allocate(e.capacity);
+        std::copy_n(old.begin() + static_cast<ptrdiff_t>(e.slot) * 4, e.capacity * 4,
+                    store.vertices.begin() + static_cast<ptrdiff_t>(slot) * 4);
+        std::copy_n(oldVisible.begin() + e.slot, e.capacity, store.visible.begin() + slot);
+        e.slot = slot;
+    }
+    changed.clear();
+    changed.push_back({0, store.size()});
 }
 
-void BuildDrawList(const eng::Engine& engine, RegionSource& regions, DrawList& out) {
-    out.clearAll();
-    out.width = std::max(1, engine.screen().width);
-    out.height = std::max(1, engine.screen().height);
-    Builder b(engine, regions, out);
+bool DrawList::State::inputsChanged(const Entry& e) const {
+    if (!e.made || e.missingPicture || e.regionsVersion != regionsVersion) return true;
+    const Inputs& in = e.in;
+    switch (e.kind) {
+        case Kind::Sprite: {
+            const auto& s = static_cast<const eng::SpriteRenderer&>(*e.component);
+            return e.worldVersion != e.object->worldVersion() || in.picture != s.sprite ||
+                   in.color != s.color || in.numbers[0] != s.size.x || in.numbers[1] != s.size.y ||
+                   in.order != s.sortingOrder || in.layer != s.sortingLayer;
+        }
+        case Kind::Mesh: {
+            const auto& m = static_cast<const eng::MeshRenderer&>(*e.component);
+            return e.worldVersion != e.object->worldVersion() || in.picture != m.texture ||
+                   in.color != m.color || in.variant != static_cast<int>(m.shape) ||
+                   in.order != m.sortingOrder || in.layer != m.sortingLayer;
+        }
+        case Kind::Line: {
+            const auto& l = static_cast<const eng::LineRenderer&>(*e.component);
+            return (!l.useWorldSpace && e.worldVersion != e.object->worldVersion()) ||
+                   in.color != l.startColor || in.endColor != l.endColor ||
+                   in.numbers[0] != l.startWidth || in.numbers[1] != l.endWidth ||
+                   in.variant != static_cast<int>(l.useWorldSpace) || in.points != l.points;
+        }
+        case Kind::Particles: {
+            const auto& fx = static_cast<const eng::ParticleEffect&>(*e.component);
+            // A spent burst draws nothing however old it grows.
+            return e.worldVersion != e.object->worldVersion() ||
+                   in.numbers[0] != std::min(fx.age, fx.startLifetime) ||
+                   in.numbers[1] != fx.startLifetime || in.numbers[2] != fx.startSpeed ||
+                   in.numbers[3] != fx.startSize || in.numbers[4] != fx.gravity ||
+                   in.color != fx.color || in.order != fx.sortingOrder ||
+                   in.variant != fx.particleCount || in.seed != fx.seed ||
+                   in.layer != fx.sortingLayer;
+        }
+        case Kind::UiImage: {
+            const auto& img = static_cast<const eng::UiImage&>(*e.component);
+            return !SameRect(in.rect, rectOf(*e.object)) || in.picture != img.sprite ||
+                   in.color != img.color || in.variant != static_cast<int>(img.preserveAspect);
+        }
+        case Kind::UiText: {
+            const auto& t = static_cast<const eng::UiText&>(*e.component);
+            return !SameRect(in.rect, rectOf(*e.object)) || in.numbers[1] != uiScale() ||
+                   in.text != t.text || in.numbers[0] != t.fontSize || in.color != t.color ||
+                   in.variant != static_cast<int>(t.align);
+        }
+        case Kind::None:
+            break;
+    }
+    return false;
+}
+
+void DrawList::State::keep(Entry& e) {
+    Inputs& in = e.in;
+    e.worldVersion = e.object->worldVersion();
+    e.regionsVersion = regionsVersion;
+    e.made = true;
+    switch (e.kind) {
+        case Kind::Sprite: {
+            const auto& s = static_cast<const eng::SpriteRenderer&>(*e.component);
+            in.picture = s.sprite;
+            in.color = s.color;
+            in.numbers = {s.size.x, s.size.y};
+            in.order = s.sortingOrder;
+            in.layer = s.sortingLayer;
+            break;
+        }
+        case Kind::Mesh: {
+            const auto& m = static_cast<const eng::MeshRenderer&>(*e.component);
+            in.picture = m.texture;
+            in.color = m.color;
+            in.variant = static_cast<int>(m.shape);
+            in.order = m.sortingOrder;
+            in.layer = m.sortingLayer;
+            break;
+        }
+        case Kind::Line: {
+            const auto& l = static_cast<const eng::LineRenderer&>(*e.component);
+            in.color = l.startColor;
+            in.endColor = l.endColor;
+            in.numbers = {l.startWidth, l.endWidth};
+            in.variant = static_cast<int>(l.useWorldSpace);
+            in.points = l.points;
+            break;
+        }
+        case Kind::Particles: {
+            const auto& fx = static_cast<const eng::ParticleEffect&>(*e.component);
+            in.numbers = {std::min(fx.age, fx.startLifetime), fx.startLifetime, fx.startSpeed,
+                          fx.startSize, fx.gravity};
+            in.color = fx.color;
+            in.order = fx.sortingOrder;
+            in.variant = fx.particleCount;
+            in.seed = fx.seed;
+            in.layer = fx.sortingLayer;
+            break;
+        }
+        case Kind::UiImage: {
+            const auto& img = static_cast<const eng::UiImage&>(*e.component);
+            in.rect = rectOf(*e.object);
+            in.picture = img.sprite;
+            in.color = img.color;
+            in.variant = static_cast<int>(img.preserveAspect);
+            break;
+        }
+        case Kind::UiText: {
+            const auto& t = static_cast<const eng::UiText&>(*e.component);
+            in.rect = rectOf(*e.object);
+            in.numbers = {t.fontSize, uiScale()};
+            in.text = t.text;
+            in.color = t.color;
+            in.variant = static_cast<int>(t.align);
+            break;
+        }
+        case Kind::None:
+            break;
+    }
+}
+
+void DrawList::State::make(Entry& e, RegionSource& rs) {
+    Made& m = made;
+    m.clear();
+    const eng::GameObject& o = *e.object;
+    switch (e.kind) {
+        case Kind::Sprite:
+            MakeSprite(m, o.localToWorld(), static_cast<const eng::SpriteRenderer&>(*e.component),
+                       rs);
+            break;
+        case Kind::Mesh:
+            MakeMesh(m, o.localToWorld(), static_cast<const eng::MeshRenderer&>(*e.component), rs);
+            break;
+        case Kind::Line:
+            MakeLine(m, view, o, static_cast<const eng::LineRenderer&>(*e.component), rs);
+            break;
+        case Kind::Particles:
+            MakeParticles(m, view, o, static_cast<const eng::ParticleEffect&>(*e.component), rs);
+            break;
+        case Kind::UiImage:
+            MakeUiImage(m, rectOf(o), static_cast<const eng::UiImage&>(*e.component), rs);
+            break;
+        case Kind::UiText:
+            MakeUiText(m, rectOf(o), static_cast<const eng::UiText&>(*e.component), uiScale(), rs);
+            break;
+        case Kind::None:
+            break;
+    }
+    keep(e);
+    missing += static_cast<int>(m.missingPicture) - static_cast<int>(e.missingPicture);
+    e.begun = m.begun;
+    e.solid = m.solid;
+    e.missingPicture = m.missingPicture;
+    e.pass = m.pass;
+    e.layer = m.layer;
+    e.order = m.order;
+    e.page = m.page;
+    e.centre = m.centre;
+    const uint32_t quads = m.quadCount();
+    const bool sameQuads =
+        quads == e.quads && quads <= e.capacity &&
+        std::memcmp(m.vertices.data(), store.vertices.data() + static_cast<size_t>(e.slot) * 4,
+                    m.vertices.size() * sizeof(Vertex)) == 0;
+    if (sameQuads) return;
+    if (quads > e.capacity) {
+        store.release(e.slot, e.capacity);
+        // Texts change length: room for a few more letters saves moving them every time.
+        e.capacity = e.kind == Kind::UiText ? (quads + 7) / 8 * 8 : quads;
+        e.slot = store.allocate(e.capacity);
+    }
+    e.quads = quads;
+    std::copy(m.vertices.begin(), m.vertices.end(),
+              store.vertices.begin() + static_cast<ptrdiff_t>(e.slot) * 4);
+    if (quads > 0) changed.push_back({e.slot, quads});
+}
+
+bool DrawList::State::see(Entry& e) {
+    // Which quads the eye sees: all of a screen drawable's; of a world drawable's, those not
+    // wholly outside the view and, of a solid box, the faces not turned away.
+    bool differs = false;
+    uint8_t* flags = store.visible.data() + e.slot;
+    const Vertex* quads = store.vertices.data() + static_cast<size_t>(e.slot) * 4;
+    std::array<bool, 6> facing{};
+    bool anyFacing = false;
+    if (e.solid && e.quads == 6) {
+        facing = FacesTowards(quads, e.centre, view.pos);
+        anyFacing = std::find(facing.begin(), facing.end(), true) != facing.end();
+    }
+    for (uint32_t q = 0; q < e.quads; ++q) {
+        bool seen = true;
+        if (InWorld(e.kind)) {
+            if (e.solid && anyFacing && !facing[q]) seen = false;
+            if (seen && OutsideView(viewProjection, quads + q * 4)) seen = false;
+        }
+        differs = differs || flags[q] != static_cast<uint8_t>(seen);
+        flags[q] = seen;
+    }
+    return differs;
+}
+
+bool DrawList::State::refresh(Entry& e, RegionSource& rs, bool viewChanged) {
+    const bool world = InWorld(e.kind);
+    if (world) {
+        if (!hasCamera) return false;
+        (void)e.object->localToWorld();  // made again if the object moved, which its version tells
+    }
+    const bool viewQuads = e.kind == Kind::Line || e.kind == Kind::Particles;
+    const bool remake = inputsChanged(e) || (viewChanged && viewQuads);
+    if (!remake && !(viewChanged && world)) return false;
+    const Pass pass = e.pass;
+    const int layer = e.layer, order = e.order, page = e.page;
+    const uint32_t slot = e.slot, quads = e.quads;
+    const bool begun = e.begun;
+    const float depth = e.depth;
+    if (remake) make(e, rs);
+    if (world) e.depth = view.depth(e.centre);
+    const bool seenDiffers = see(e);
+    return seenDiffers || begun != e.begun || pass != e.pass || layer != e.layer ||
+           order != e.order || page != e.page || slot != e.slot || quads != e.quads ||
+           (e.pass == Pass::Transparent && depth != e.depth);
+}
+
+void DrawList::State::arrange() {
+    order.clear();
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.shown && e.begun && e.quads > 0 && (hasCamera || !InWorld(e.kind)))
+            order.push_back(i);
+    }
+    // Solid shapes by page, then the see-through world back to front within its sorting layers
+    // and orders, then the screen in tree order. Ties end in the tree order (`sequence` is
+    // unique), so a plain sort gives the order a stable one would.
+    std::sort(order.begin(), order.end(), [&](uint32_t ia, uint32_t ib) {
+        const Entry& a = entries[ia];
+        const Entry& b = entries[ib];
+        if (a.pass != b.pass) return a.pass < b.pass;
+        switch (a.pass) {
+            case Pass::Opaque:
+                if (a.page != b.page) return a.page < b.page;
+                return a.sequence < b.sequence;
+            case Pass::Transparent:
+                if (a.layer != b.layer) return a.layer < b.layer;
+                if (a.order != b.order) return a.order < b.order;
+                if (a.depth != b.depth) return a.depth > b.depth;
+                return a.sequence < b.sequence;
+            case Pass::Ui:
+                return a.sequence < b.sequence;
+        }
+        return false;
+    });
+    indices.clear();
+    batches.clear();
+    for (uint32_t i : order) {
+        const Entry& e = entries[i];
+        for (uint32_t q = e.slot; q < e.slot + e.quads; ++q) {
+            if (!store.visible[q]) continue;
+            const uint32_t v = q * 4;
+            const uint32_t first = static_cast<uint32_t>(indices.size() / 6);
+            indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+            if (!batches.empty() && batches.back().pass == e.pass && batches.back().page == e.page)
+                batches.back().quadCount++;
+            else
+                batches.push_back({e.pass, e.page, first, 1});
+        }
+    }
+    indicesChanged = true;
+}
+
+void DrawList::update(eng::Engine& engine, RegionSource& regions) {
+    State& s = *s_;
+    width = std::max(1, engine.screen().width);
+    height = std::max(1, engine.screen().height);
+    const eng::Screen& now = engine.screen();
+    const bool resized = now.width != s.screen.width || now.height != s.screen.height ||
+                         now.safe.top != s.screen.safe.top ||
+                         now.safe.right != s.screen.safe.right ||
+                         now.safe.bottom != s.screen.safe.bottom ||
+                         now.safe.left != s.screen.safe.left;
+    s.screen = now;
     const eng::Camera* cam = engine.mainCamera();
-    View view{};
+    bool viewChanged = (cam != nullptr) != s.hasCamera;
+    hasCamera = cam != nullptr;
     if (cam) {
         const eng::GameObject& co = cam->gameObject();
         eng::Quat q = co.rotation();
-        view = {co.position(), q.rotate({0, 0, 1}), q.rotate({1, 0, 0}), q.rotate({0, 1, 0})};
-        out.viewProjection = engine.viewProjection(*cam);
-        b.cullWith(out.viewProjection);
-        out.clear = cam->clearColor;
-        out.hasCamera = true;
+        View view{co.position(), q.rotate({0, 0, 1}), q.rotate({1, 0, 0}), q.rotate({0, 1, 0})};
+        viewProjection = engine.viewProjection(*cam);
+        clear = cam->clearColor;
+        viewChanged = viewChanged || viewProjection.m != s.viewProjection.m ||
+                      view.pos != s.view.pos || view.forward != s.view.forward ||
+                      view.right != s.view.right || view.up != s.view.up;
+        s.view = view;
+        s.viewProjection = viewProjection;
     }
-    float uiScale = eng::UiScale(engine.screen());
-    engine.forEachObject([&](eng::GameObject& o) {
-        if (o.markedForDestroy() || !o.activeInHierarchy()) return;
-        for (const auto& comp : o.components()) {
-            const eng::Component& c = *comp;
-            Kind kind = KindOf(c);
-            if (kind == Kind::None || (!cam && kind < Kind::UiImage)) continue;
-            switch (kind) {
-                case Kind::Sprite:
-                    AddSprite(b, view, o.localToWorld(),
-                              static_cast<const eng::SpriteRenderer&>(c));
-                    break;
-                case Kind::Mesh:
-                    AddMesh(b, view, o.localToWorld(), static_cast<const eng::MeshRenderer&>(c));
-                    break;
-                case Kind::Line:
-                    AddLine(b, view, o, static_cast<const eng::LineRenderer&>(c));
-                    break;
-                case Kind::Particles:
-                    AddParticles(b, view, o, static_cast<const eng::ParticleEffect&>(c));
-                    break;
-                case Kind::UiImage:
-                    AddUiImage(b, eng::ResolveUiRect(o, engine.screen()),
-                               static_cast<const eng::UiImage&>(c));
-                    break;
-                case Kind::UiText:
-                    AddUiText(b, eng::ResolveUiRect(o, engine.screen()),
-                              static_cast<const eng::UiText&>(c), uiScale);
-                    break;
-                case Kind::None:
-                    break;
-            }
+    s.hasCamera = hasCamera;
+    const uint64_t regionsVersion = regions.version();
+    // After a change of the tree, the screen or the pictures every drawable is looked at; else
+    // only those the engine says changed, and on a move of the eye those of the world.
+    bool everything = resized || regionsVersion != s.regionsVersion;
+    s.regionsVersion = regionsVersion;
+    bool rearrange = viewChanged;
+    if (engine.treeVersion() != s.treeVersion) {
+        s.treeVersion = engine.treeVersion();
+        s.walk(engine);
+        everything = rearrange = true;
+    }
+    auto refresh = [&](Entry& e, bool view) {
+        if (e.shown && s.refresh(e, regions, view)) rearrange = true;
+    };
+    if (everything) {
+        engine.takeDrawChanges([](const eng::GameObject&) {});
+        for (Entry& e : s.entries)
+            refresh(e, viewChanged);
+    } else {
+        engine.takeDrawChanges([&](const eng::GameObject& o) {
+            auto it = s.byObject.find(&o);
+            if (it == s.byObject.end()) return;
+            for (uint32_t i = it->second; i < s.entries.size() && s.entries[i].object == &o; ++i)
+                refresh(s.entries[i], false);
+        });
+        if (viewChanged || s.missing > 0)
+            for (Entry& e : s.entries)
+                if ((viewChanged && InWorld(e.kind)) || e.missingPicture) refresh(e, viewChanged);
+    }
+    if (s.checking)
+        for (Entry& e : s.entries) {
+            if (!e.shown || (InWorld(e.kind) && !hasCamera)) continue;
+            if (InWorld(e.kind)) (void)e.object->localToWorld();
+            if (!s.inputsChanged(e)) continue;
+            s.unannounced.push_back(e.object->name());
+            refresh(e, false);
         }
-    });
-    b.finish();
+    if (rearrange) s.arrange();
+}
+
+void DrawList::check(bool on) {
+    s_->checking = on;
+}
+
+const std::vector<std::string>& DrawList::unannounced() const {
+    return s_->unannounced;
 }
 
 }  // namespace gl

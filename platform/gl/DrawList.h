@@ -1,10 +1,14 @@
-// The frame's geometry, built on the CPU from the engine's scene: every drawable becomes quads in
-// one vertex array, grouped into batches that share a texture page and a pass. Nothing here
-// touches OpenGL, so the same lists can be inspected by tests and measured by the program.
+// The frame's geometry, built on the CPU from the engine's scene and kept from frame to frame:
+// every drawable owns a few quads in one vertex store, made again only when what it was made
+// from changes (its object moved, its picture, colour, size, text or rectangle changed). The
+// order of drawing is a list of indices into the store, grouped into batches that share a
+// texture page and a pass; it is made again only when a drawable appears, goes, moves in the
+// order or the camera moves. Nothing here touches OpenGL: the renderer sends what changed, and
+// tests can compare a list kept over many frames with one built afresh.
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@ struct Region {
     int page = 0;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     int width = 1, height = 1;  // picture size in pixels
+    bool missing = false;       // the picture could not be read (yet): asked for again later
 };
 
 // One baked glyph: its quad relative to the pen (pixels at the baked size) and its region.
@@ -44,34 +49,66 @@ class RegionSource {
     virtual float bakedSize() const = 0;
     virtual float ascent() const = 0;   // pixels above the baseline at the baked size
     virtual float descent() const = 0;  // pixels below the baseline (positive)
+    // Changes when regions or glyphs handed out before may no longer hold (the font arrived).
+    virtual uint64_t version() const { return 0; }
 };
 
 enum class Pass { Opaque, Transparent, Ui };
 
+// A run of quads to draw with one texture page in one pass: `quadCount` quads of the index list
+// from its quad `firstQuad` on (six indices a quad).
 struct Batch {
     Pass pass;
     int page;
     uint32_t firstQuad;
     uint32_t quadCount;
+    bool operator==(const Batch&) const = default;
 };
 
-struct DrawList {
-    std::vector<Vertex> vertices;  // four per quad
-    std::vector<Batch> batches;
+// Quads of the vertex store, from `first` on.
+struct QuadRange {
+    uint32_t first = 0, count = 0;
+};
+
+class DrawList {
+  public:
+    DrawList();
+    ~DrawList();
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
+
+    // Brings the list up to what the engine's current scene shows on a screen of its size. It
+    // looks at what the engine says changed (Engine::takeDrawChanges, treeVersion), so one
+    // engine feeds one list.
+    void update(eng::Engine& engine, RegionSource& regions);
+    // Tests: every update also compares every drawable with what its quads were made from, and
+    // names those that changed unannounced (a component written without changed()).
+    void check(bool on);
+    const std::vector<std::string>& unannounced() const;
+
+    // The store: four vertices a quad. Quads no drawable holds keep old data; nothing draws them.
+    const std::vector<Vertex>& vertices() const;
+    // The quads to draw in drawing order, six indices each into the store (two triangles).
+    const std::vector<uint32_t>& indices() const;
+    const std::vector<Batch>& batches() const;
+    uint32_t quadCount() const { return static_cast<uint32_t>(indices().size() / 6); }
+
+    // What changed since the last sent(): the store's quads written (in no particular order,
+    // possibly overlapping), and whether the indices changed. The store may also have grown.
+    const std::vector<QuadRange>& changedQuads() const;
+    bool indicesChanged() const;
+    // The renderer has sent the changes to the GPU.
+    void sent();
+
     eng::Mat4 viewProjection = eng::Mat4::Identity();
     eng::Color clear{0, 0, 0, 1};
     bool hasCamera = false;
     int width = 1, height = 1;
-    void clearAll() {
-        vertices.clear();
-        batches.clear();
-        hasCamera = false;
-    }
-    uint32_t quadCount() const { return static_cast<uint32_t>(vertices.size() / 4); }
-};
 
-// Fills `out` with everything the engine's current scene shows on a screen of its size.
-void BuildDrawList(const eng::Engine& engine, RegionSource& regions, DrawList& out);
+  private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // Rank of a sorting layer: unnamed and "Default" first, then the named layers in a fixed order.
 int SortingLayerRank(const std::string& layer);

@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -113,53 +114,72 @@ GlRenderer::~GlRenderer() {
     if (program_) glDeleteProgram(program_);
 }
 
-void GlRenderer::ensureIndices(uint32_t quads) {
-    if (quads <= indexQuads_) return;
-    uint32_t n = std::max<uint32_t>(quads, indexQuads_ * 2);
-    n = std::max<uint32_t>(n, 4096);
-    std::vector<uint32_t> idx(static_cast<size_t>(n) * 6);
-    for (uint32_t q = 0; q < n; ++q) {
-        uint32_t v = q * 4;
-        uint32_t* i = &idx[static_cast<size_t>(q) * 6];
-        i[0] = v;
-        i[1] = v + 1;
-        i[2] = v + 2;
-        i[3] = v;
-        i[4] = v + 2;
-        i[5] = v + 3;
+void GlRenderer::build(eng::Engine& engine) {
+    list_.update(engine, *textures_);
+}
+
+void GlRenderer::upload() {
+    const std::vector<Vertex>& vertices = list_.vertices();
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const size_t bytes = vertices.size() * sizeof(Vertex);
+    if (bytes > vboBytes_) {
+        vboBytes_ = std::max<size_t>(bytes * 2, 4096 * 4 * sizeof(Vertex));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    } else {
+        // Changed quads lying close together go in one call: a few stale quads between them
+        // cost less than another call.
+        constexpr uint32_t kJoinGap = 64;
+        ranges_.assign(list_.changedQuads().begin(), list_.changedQuads().end());
+        std::sort(ranges_.begin(), ranges_.end(),
+                  [](const QuadRange& a, const QuadRange& b) { return a.first < b.first; });
+        size_t kept = 0;
+        for (const QuadRange& r : ranges_) {
+            if (kept > 0 &&
+                r.first <= ranges_[kept - 1].first + ranges_[kept - 1].count + kJoinGap) {
+                QuadRange& last = ranges_[kept - 1];
+                last.count = std::max(last.first + last.count, r.first + r.count) - last.first;
+            } else {
+                ranges_[kept++] = r;
+            }
+        }
+        ranges_.resize(kept);
+        for (const QuadRange& r : ranges_)
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(r.first) * 4 * sizeof(Vertex),
+                            static_cast<GLsizeiptr>(r.count) * 4 * sizeof(Vertex),
+                            vertices.data() + static_cast<size_t>(r.first) * 4);
     }
+    const std::vector<uint32_t>& indices = list_.indices();
+    const size_t indexBytes = indices.size() * sizeof(uint32_t);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
-                 idx.data(), GL_STATIC_DRAW);
-    indexQuads_ = n;
+    if (indexBytes > iboBytes_) {
+        iboBytes_ = std::max<size_t>(indexBytes * 2, 4096 * 6 * sizeof(uint32_t));
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes_), nullptr,
+                     GL_DYNAMIC_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                        indices.data());
+    } else if (list_.indicesChanged() && indexBytes > 0) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                        indices.data());
+    }
+    list_.sent();
 }
 
-void GlRenderer::build(const eng::Engine& engine) {
-    BuildDrawList(engine, *textures_, list_);
-}
-
-void GlRenderer::submit(int width, int height, bool upload) {
+void GlRenderer::submit(int width, int height, bool send) {
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
     eng::Color c = list_.hasCamera ? list_.clear : eng::Color{0, 0, 0, 1};
     glClearColor(c.r, c.g, c.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!program_ || list_.vertices.empty()) return;
+    if (!program_ || list_.quadCount() == 0) return;
     textures_->prepare();
 
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    size_t bytes = list_.vertices.size() * sizeof(Vertex);
-    if (bytes > vboBytes_) {
-        vboBytes_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
-        upload = true;
-    }
-    if (upload)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list_.vertices.data());
-    ensureIndices(list_.quadCount());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    // Buffers too small for the list are filled whatever was asked.
+    if (send || list_.vertices().size() * sizeof(Vertex) > vboBytes_ ||
+        list_.indices().size() * sizeof(uint32_t) > iboBytes_)
+        upload();
 
     glUseProgram(program_);
     glUniform1i(uTex_, 0);
@@ -172,7 +192,7 @@ void GlRenderer::submit(int width, int height, bool upload) {
     eng::Mat4 ui = PixelProjection(list_.width, list_.height);
     int boundPage = -1;
     int state = -1;
-    for (const Batch& b : list_.batches) {
+    for (const Batch& b : list_.batches()) {
         int want = static_cast<int>(b.pass);
         if (want != state) {
             state = want;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/gl/DrawList.h"
@@ -23,13 +24,13 @@ class GlRenderer {
     // False when the shaders did not build; the reason went to the log.
     bool ok() const { return program_ != 0; }
 
-    // Builds the frame's lists from the scene (CPU only).
-    void build(const eng::Engine& engine);
-    // Sends the built lists to the GPU into the current framebuffer of `width` x `height`.
-    // `upload` false draws the vertices the last submit sent again, as they are (a measuring
-    // run's yardstick: the same quads drawn from a buffer that stays on the GPU).
-    void submit(int width, int height, bool upload = true);
-    void draw(const eng::Engine& engine, int width, int height) {
+    // Brings the frame's lists up to date with the scene (CPU only).
+    void build(eng::Engine& engine);
+    // Sends what changed in the lists to the GPU and draws them into the current framebuffer of
+    // `width` x `height`. `send` false draws what the last submit sent again, as it is (a
+    // measuring run's yardstick: the same quads drawn from buffers that stay on the GPU).
+    void submit(int width, int height, bool send = true);
+    void draw(eng::Engine& engine, int width, int height) {
         build(engine);
         submit(width, height);
     }
@@ -44,15 +45,17 @@ class GlRenderer {
     TextureStore& textures() { return *textures_; }
 
   private:
-    void ensureIndices(uint32_t quads);
+    // Sends the list's changes since the last time: the store's quads that changed (all of it
+    // when it outgrew the buffer) and the indices when they changed.
+    void upload();
 
     TextureStore::LogFn log_;
     std::unique_ptr<TextureStore> textures_;
     DrawList list_;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLint uMvp_ = -1, uTex_ = -1;
-    uint32_t indexQuads_ = 0;
-    size_t vboBytes_ = 0;
+    size_t vboBytes_ = 0, iboBytes_ = 0;
+    std::vector<QuadRange> ranges_;  // the changed quads, in order and joined
     int drawCalls_ = 0;
 };
 

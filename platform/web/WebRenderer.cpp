@@ -35,7 +35,7 @@ std::unique_ptr<WebRenderer> WebRenderer::Create(const char* canvas, const std::
 
 WebRenderer::~WebRenderer() = default;
 
-void WebRenderer::draw(const Engine& engine) {
+void WebRenderer::draw(Engine& engine) {
     gl_->draw(engine, engine.screen().width, engine.screen().height);
 }
 

@@ -22,7 +22,7 @@ class WebRenderer {
     WebRenderer& operator=(const WebRenderer&) = delete;
 
     // Draws the scene into the canvas' drawing buffer of the engine's screen size.
-    void draw(const Engine& engine);
+    void draw(Engine& engine);
 
   private:
     WebRenderer() = default;

@@ -1,0 +1,238 @@
+// The draw list kept from frame to frame: whatever happens on screen, it draws exactly what a
+// list built afresh draws, it sends only what changed, and every change reaches it announced.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "platform/gl/DrawList.h"
+#include "platform/headless/Headless.h"
+#include "tests/support/GameFixture.h"
+
+using namespace eng;
+
+namespace {
+
+// Regions without a GPU: each picture on a page and place of its own, so that a picture given to
+// the wrong quad, or quads batched across pages, show.
+class TestRegions : public gl::RegionSource {
+  public:
+    gl::Region sprite(const Sprite& s) override {
+        auto [it, added] = known_.try_emplace(&s, gl::Region{});
+        if (added) {
+            int n = static_cast<int>(known_.size());
+            it->second = {n % 3, 0.01f * static_cast<float>(n), 0, 0.5f, 0.5f, s.width, s.height};
+        }
+        return it->second;
+    }
+    gl::Region white() override { return {0, 0.9f, 0.9f, 0.91f, 0.91f, 1, 1}; }
+    gl::Region dot() override { return {1, 0.8f, 0.8f, 0.85f, 0.85f, 32, 32}; }
+    const gl::Glyph* glyph(uint32_t cp) override {
+        auto [it, added] = glyphs_.try_emplace(cp, gl::Glyph{});
+        if (added) {
+            float w = 20.0f + static_cast<float>(cp % 7);
+            it->second = {0, -40,   w,
+                          8, w + 4, {0, 0.001f * static_cast<float>(cp), 0.1f, 0.2f, 0.3f}};
+        }
+        return &it->second;
+    }
+    float bakedSize() const override { return 64; }
+    float ascent() const override { return 48; }
+    float descent() const override { return 16; }
+
+  private:
+    std::map<const Sprite*, gl::Region> known_;
+    std::map<uint32_t, gl::Glyph> glyphs_;
+};
+
+// The quads a list draws, in drawing order, with the batches they fall into.
+struct Drawn {
+    std::vector<gl::Batch> batches;
+    std::vector<gl::Vertex> vertices;
+};
+
+Drawn DrawnBy(const gl::DrawList& list) {
+    Drawn d{list.batches(), {}};
+    for (uint32_t i : list.indices())
+        d.vertices.push_back(list.vertices()[i]);
+    return d;
+}
+
+// Where two lists part, or "" when they draw the same.
+std::string Difference(const gl::DrawList& kept, const gl::DrawList& fresh) {
+    Drawn a = DrawnBy(kept), b = DrawnBy(fresh);
+    if (a.batches != b.batches)
+        return "batches: " + std::to_string(a.batches.size()) + " kept, " +
+               std::to_string(b.batches.size()) + " fresh";
+    if (a.vertices.size() != b.vertices.size())
+        return "quads: " + std::to_string(a.vertices.size() / 6) + " kept, " +
+               std::to_string(b.vertices.size() / 6) + " fresh";
+    for (size_t i = 0; i < a.vertices.size(); ++i)
+        if (std::memcmp(&a.vertices[i], &b.vertices[i], sizeof(gl::Vertex)) != 0)
+            return "quad " + std::to_string(i / 6) + " differs";
+    return "";
+}
+
+// Plays on, frame by frame, keeping one list up to date and now and then comparing it with a
+// list built afresh from the same scene.
+struct Watcher {
+    Engine& e;
+    TestRegions regions;
+    gl::DrawList kept;
+    int frames = 0;
+    explicit Watcher(Engine& engine) : e(engine) { kept.check(true); }
+    void look() {
+        kept.update(e, regions);
+        if (++frames % 5 != 0) return;
+        gl::DrawList fresh;
+        fresh.update(e, regions);
+        ASSERT_EQ(Difference(kept, fresh), "")
+            << "frame " << e.frameCount() << ", scene " << e.sceneName();
+    }
+};
+
+}  // namespace
+
+TEST(DrawList, KeptOverWholeGamesItDrawsWhatAFreshListDraws) {
+    for (int mode : {0, 1}) {
+        gametest::GameOptions o;
+        o.seed = 11 + static_cast<uint64_t>(mode);
+        o.width = 1080;
+        o.height = 2340;
+        gametest::Game g(o);
+        Watcher w(g.engine());
+        auto watched = [&](int frames, const std::function<bool()>& done) {
+            for (int i = 0; i < frames && !HasFatalFailure(); ++i) {
+                g.player().beforeFrame(g.app().frameTime());
+                g.app().step();
+                w.look();
+                if (done && done()) return true;
+            }
+            return !done;
+        };
+        ASSERT_TRUE(watched(600, [&] { return g.engine().sceneName() == "Menu"; }));
+        watched(120, nullptr);  // the menu settles
+        // The help picture shown and hidden again, then the game of this mode.
+        ASSERT_TRUE(g.player().tapUi("MenuGroup/Canvas/PbHelp"));
+        watched(60, nullptr);
+        ASSERT_TRUE(g.player().tapUi("MenuGroup/Canvas/HelpImage"));
+        watched(60, nullptr);
+        ASSERT_TRUE(g.player().tapUi(mode ? "MenuGroup/Canvas/PbHard" : "MenuGroup/Canvas/PbEasy"));
+        ASSERT_TRUE(watched(10, [&] { return g.engine().sceneName() == "MainGame"; }));
+        // A turn of the phone halfway through the first board, and back.
+        watched(60 * 12, nullptr);
+        g.engine().screen() = {2340, 1080};
+        watched(60, nullptr);
+        g.engine().screen() = {1080, 2340};
+        ASSERT_TRUE(
+            watched(60 * 60 * 20, [&] { return g.play() && g.play()->gameOverType() == 2900; }));
+        // Other boards looked at, then the bonus game, a card opened.
+        g.engine().input().queueKeyDown(Key::PageUp);
+        watched(120, nullptr);
+        g.engine().loadScene("Bonus");
+        watched(90, nullptr);
+        if (Camera* cam = g.engine().mainCamera()) {
+            Vec3 p = g.engine().worldToScreenPoint(*cam, {0, 0, 0});
+            g.app().tap({p.x, p.y});
+        }
+        watched(90, nullptr);
+        EXPECT_EQ(w.kept.unannounced(), std::vector<std::string>{}) << "mode " << mode;
+    }
+}
+
+TEST(DrawList, SendsOnlyWhatChanged) {
+    HeadlessApp app;
+    Engine& e = app.engine();
+    GameObject* camObj = e.createObject("Camera");
+    camObj->addComponent<Camera>();
+    camObj->setPosition({0, 0, -5});
+    Sprite pic{"Pic", "pic.png", 64, 64, 64};
+    GameObject* a = e.createObject("A");
+    auto& sa = a->addComponent<SpriteRenderer>();
+    sa.sprite = &pic;
+    GameObject* b = e.createObject("B");
+    b->setPosition({1, 0, 0});
+    b->addComponent<MeshRenderer>();
+    GameObject* label = e.createObject("Label");
+    auto& text = label->addComponent<UiText>();
+    text.text = "12:34";
+    app.step();
+
+    TestRegions regions;
+    gl::DrawList list;
+    list.check(true);
+    auto sent = [&] {
+        list.update(e, regions);
+        uint32_t quads = 0;
+        for (const gl::QuadRange& r : list.changedQuads())
+            quads += r.count;
+        bool order = list.indicesChanged();
+        list.sent();
+        gl::DrawList fresh;
+        fresh.update(e, regions);
+        EXPECT_EQ(Difference(list, fresh), "");
+        return std::pair{quads, order};
+    };
+    sent();
+    const uint32_t boxFaces = 6, letters = 5;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::pair<uint32_t, bool> expected;  // quads sent, new order of drawing
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {0, false}},
+        {"a colour",
+         [&] {
+             sa.color = {1, 0, 0, 1};
+             sa.changed();
+         },
+         {1, false}},
+        {"a move",
+         [&] {
+             a->setPosition({0, 0, 1});
+         },
+         {1, true}},  // its distance sorts it
+        {"a turn of the box",
+         [&] {
+             b->setEulerAngles({0, 90, 0});
+         },
+         {boxFaces, true}},
+        {"the same text",
+         [&] {
+             text.text = "12:34";
+             text.changed();
+         },
+         {0, false}},
+        {"another text",
+         [&] {
+             text.text = "12:35";
+             text.changed();
+         },
+         {letters, false}},
+        {"a longer text",
+         [&] {
+             text.text = "112:35";
+             text.changed();
+         },
+         {letters + 1, true}},
+        {"switched off", [&] { a->setActive(false); }, {0, true}},
+        {"switched on", [&] { a->setActive(true); }, {0, true}},  // its quads were kept
+        {"the eye moves",
+         [&] {
+             camObj->setPosition({0, 0.5f, -5});
+         },
+         {0, true}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(sent(), c.expected) << c.what;
+    }
+    EXPECT_EQ(list.unannounced(), std::vector<std::string>{});
+
+    // A field written without telling: the checking list names it, and draws it all the same.
+    sa.color = {0, 1, 0, 1};
+    sent();
+    EXPECT_EQ(list.unannounced(), std::vector<std::string>{"A"});
+}
