@@ -259,6 +259,7 @@ class Engine {
     std::string pendingScene_;
     bool sceneStarted_ = true;
     uint64_t treeVersion_ = 1;
+    uint64_t activityVersion_ = 1;  // changes with an active flag or a parent
     uint64_t objectSerials_ = 0;
     bool drawChangesPending_ = false;
     bool quitRequested_ = false;

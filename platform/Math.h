@@ -92,7 +92,11 @@ struct Quat {
     // Euler angles of this rotation, each in [0, 360).
     Vec3 euler() const;
     Quat operator*(const Quat& o) const;
-    Vec3 rotate(Vec3 v) const;
+    Vec3 rotate(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = Cross(u, v) * 2.0f;
+        return v + t * w + Cross(u, t);
+    }
     Quat inverse() const { return {w, -x, -y, -z}; }
     Quat normalized() const;
 };

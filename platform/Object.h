@@ -123,7 +123,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void setParent(GameObject* parent, bool keepWorld = true);
 
     // Active flag of this object, and whether it and all its ancestors are active. The second is
-    // kept until the tree changes (Engine::treeVersion), so asking it every frame walks nothing.
+    // kept until an active flag or a parent changes, so asking it every frame walks nothing.
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
     void setActive(bool active);
@@ -225,10 +225,22 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void attach(std::unique_ptr<Component> c);
     // What this object draws may have changed: the renderer hears of it (Engine::takeDrawChanges).
     void noteDrawChange();
+    // Carries a point and a direction of the world into this object's space; false when a scale
+    // of zero flattens the object (or an ancestor), so that nothing in it can be hit.
+    bool intoLocal(Vec3& point, Vec3& direction) const;
+    // From the world into this object's space, for picking: local = rows * world + offset. Kept
+    // until the object or an ancestor moves.
+    struct Back {
+        std::array<Vec3, 3> rows;
+        Vec3 offset;
+        bool flat;  // a scale of zero: no way back
+    };
+    const Back& pickBack() const;
     void detachFromParent();
     // The local transform or the parent changed: this object's matrices and those of everything
     // below it are made again when next asked for.
     void moved();
+    void worldMoved();  // an ancestor moved
 
     Engine* engine_;
     std::string name_;
@@ -247,8 +259,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     uint64_t serial_;
     mutable Mat4 world_, inverseWorld_;
     mutable bool worldKnown_ = false, inverseKnown_ = false;
+    mutable bool flat_ = false;                // the world matrix has no inverse (a scale of zero)
+    mutable std::array<Vec3, 3> localBack_{};  // the local rotation and scale undone, by rows
+    mutable bool localBackKnown_ = false, localFlat_ = false;
+    mutable Back pickBack_{};
+    mutable bool pickBackKnown_ = false;
     mutable uint32_t worldVersion_ = 0;
-    mutable uint64_t activeKnownAt_ = 0;  // the tree version activeInHierarchy_ was found at
+    mutable uint64_t activeKnownAt_ = 0;  // when activeInHierarchy_ was found (activity version)
     mutable bool activeInHierarchy_ = true;
     bool drawChanged_ = false;   // a change the renderer has not taken yet
     bool changedBelow_ = false;  // this object or one below it has one

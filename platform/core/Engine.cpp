@@ -166,7 +166,8 @@ void Engine::deleteTree(GameObject* obj) {
     for (auto& e : behaviours_)
         if (e.object == obj) e.dead = true;
     untrack(*obj);
-    obj->detachFromParent();  // the tree changed
+    obj->detachFromParent();
+    treeChanged();
     obj->destroyMarked_ = true;
     delayedDestroy_.erase(std::remove(delayedDestroy_.begin(), delayedDestroy_.end(), obj),
                           delayedDestroy_.end());
@@ -446,10 +447,10 @@ std::optional<RaycastHit> Engine::raycast(const Ray& ray, float maxDistance) con
         if (o.destroyMarked_ || !o.activeInHierarchy()) continue;
         auto* box = o.getComponent<BoxCollider>();
         if (!box) continue;
-        // Slab test in the collider's local space; distances are measured back in world space.
-        const Mat4& toLocal = o.worldToLocal();
-        Vec3 lo = toLocal.transformPoint(ray.origin);
-        Vec3 ld = toLocal.transformDirection(ray.direction);
+        // Slab test in the collider's local space. The ray keeps its parameter there (the
+        // direction is not made unit again), so the parameter of the hit is its distance.
+        Vec3 lo = ray.origin, ld = ray.direction;
+        if (!o.intoLocal(lo, ld)) continue;
         Vec3 mn = box->center - box->size * 0.5f, mx = box->center + box->size * 0.5f;
         float t0 = -1e30f, t1 = 1e30f;
         const float o3[3] = {lo.x, lo.y, lo.z}, d3[3] = {ld.x, ld.y, ld.z};
@@ -467,11 +468,9 @@ std::optional<RaycastHit> Engine::raycast(const Ray& ray, float maxDistance) con
             miss = t0 > t1;
         }
         if (miss || t1 < 0) continue;
-        float tl = t0 >= 0 ? t0 : 0;
-        Vec3 hitLocal = lo + ld * tl;
-        Vec3 hitWorld = o.localToWorld().transformPoint(hitLocal);
-        float dist = Distance(hitWorld, ray.origin);
+        const float dist = t0 >= 0 ? t0 : 0;
         if (dist > maxDistance) continue;
+        const Vec3 hitWorld = ray.origin + ray.direction * dist;
         // Of two hits at the same distance the first in tree order wins.
         if (!best || dist < best->distance ||
             (dist == best->distance && treeOrderBefore(o, *best->object)))

@@ -25,12 +25,6 @@ Quat Quat::normalized() const {
     return {w / l, x / l, y / l, z / l};
 }
 
-Vec3 Quat::rotate(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = Cross(u, v) * 2.0f;
-    return v + t * w + Cross(u, t);
-}
-
 Vec3 Quat::euler() const {
     // Rotation matrix entries of R = Ry * Rx * Rz (row, column).
     Quat q = normalized();

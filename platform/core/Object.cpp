@@ -23,9 +23,10 @@ GameObject::GameObject(Engine& engine, std::string name, bool inScene)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    // Each object asks its parent once per tree version, so a whole frame of questions costs a
-    // walk of the tree at most after a change, and a look at one number otherwise.
-    const uint64_t now = engine_->treeVersion_;
+    // Each object asks its parent once per change of any active flag or parent, so a whole
+    // frame of questions costs a walk of the tree at most after such a change, and a look at one
+    // number otherwise.
+    const uint64_t now = engine_->activityVersion_;
     if (activeKnownAt_ != now) {
         activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
         activeKnownAt_ = now;
@@ -37,6 +38,7 @@ void GameObject::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
     engine_->treeChanged();
+    ++engine_->activityVersion_;
 }
 
 GameObject* GameObject::find(std::string_view path) const {
@@ -68,21 +70,32 @@ const Mat4& GameObject::localToWorld() const {
 
 const Mat4& GameObject::worldToLocal() const {
     if (!inverseKnown_ || !worldKnown_) {
-        inverseWorld_ = localToWorld().inverse();
+        const Mat4& w = localToWorld();
+        inverseWorld_ = w.inverse();
         inverseKnown_ = true;
+        const auto& m = w.m;
+        const float det = m[0][0] * (m[1][1] * m[2][2] - m[2][1] * m[1][2]) -
+                          m[1][0] * (m[0][1] * m[2][2] - m[2][1] * m[0][2]) +
+                          m[2][0] * (m[0][1] * m[1][2] - m[1][1] * m[0][2]);
+        flat_ = std::fabs(det) < 1e-20f;
     }
     return inverseWorld_;
 }
 
 void GameObject::moved() {
-    // A known matrix implies known matrices above it, so an object already unknown has nothing
-    // known below it either. A drawn object's matrix is always known (the renderer asked for
-    // it), so whatever a move changes on screen is noted here.
-    if (!worldKnown_ && !inverseKnown_) return;
-    worldKnown_ = inverseKnown_ = false;
+    localBackKnown_ = false;
+    worldMoved();
+}
+
+void GameObject::worldMoved() {
+    // A known matrix (or picking transform) implies known ones above it, so an object already
+    // unknown has nothing known below it either. A drawn object's matrix is always known (the
+    // renderer asked for it), so whatever a move changes on screen is noted here.
+    if (!worldKnown_ && !inverseKnown_ && !pickBackKnown_) return;
+    worldKnown_ = inverseKnown_ = pickBackKnown_ = false;
     noteDrawChange();
     for (GameObject* c : children_)
-        c->moved();
+        c->worldMoved();
 }
 
 void GameObject::noteDrawChange() {
@@ -95,6 +108,61 @@ void GameObject::noteDrawChange() {
 
 void Component::changed() {
     if (owner_) owner_->noteDrawChange();
+}
+
+const GameObject::Back& GameObject::pickBack() const {
+    if (pickBackKnown_) return pickBack_;
+    pickBackKnown_ = true;
+    Back& b = pickBack_;
+    if (worldKnown_) {
+        // A still object: taken from its inverse, which is made once and kept.
+        const auto& m = worldToLocal().m;
+        b.rows = {Vec3{m[0][0], m[1][0], m[2][0]}, Vec3{m[0][1], m[1][1], m[2][1]},
+                  Vec3{m[0][2], m[1][2], m[2][2]}};
+        b.offset = {m[3][0], m[3][1], m[3][2]};
+        b.flat = flat_;
+        return b;
+    }
+    // A moving object (its matrix was not made since it, or an ancestor, moved): its local
+    // transform undone after its parent's, which takes no matrix product of four by four and no
+    // inverse. The local part is kept until that transform changes.
+    if (!localBackKnown_) {
+        const Vec3 s = localScale_;
+        const Quat& q = localRot_;
+        localBackKnown_ = true;
+        localFlat_ = s.x == 0 || s.y == 0 || s.z == 0;
+        if (!localFlat_) {
+            // The rotation's columns, which are the rows of its inverse, scaled back.
+            const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+            const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+            const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+            localBack_[0] = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} / s.x;
+            localBack_[1] = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} / s.y;
+            localBack_[2] = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} / s.z;
+        }
+    }
+    static const Back kWorld{{Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}, {}, false};
+    const Back& up = parent_ ? parent_->pickBack() : kWorld;
+    b.flat = localFlat_ || up.flat;
+    if (b.flat) return b;
+    const auto& l = localBack_;
+    const Vec3 c0{up.rows[0].x, up.rows[1].x, up.rows[2].x};  // the parent's columns
+    const Vec3 c1{up.rows[0].y, up.rows[1].y, up.rows[2].y};
+    const Vec3 c2{up.rows[0].z, up.rows[1].z, up.rows[2].z};
+    const Vec3 shift = up.offset - localPos_;
+    for (int i = 0; i < 3; ++i) {
+        b.rows[i] = {Dot(l[i], c0), Dot(l[i], c1), Dot(l[i], c2)};
+        (&b.offset.x)[i] = Dot(l[i], shift);
+    }
+    return b;
+}
+
+bool GameObject::intoLocal(Vec3& p, Vec3& d) const {
+    const Back& b = pickBack();
+    if (b.flat) return false;
+    p = Vec3{Dot(b.rows[0], p), Dot(b.rows[1], p), Dot(b.rows[2], p)} + b.offset;
+    d = {Dot(b.rows[0], d), Dot(b.rows[1], d), Dot(b.rows[2], d)};
+    return true;
 }
 
 Vec3 GameObject::position() const {
@@ -138,7 +206,6 @@ void GameObject::detachFromParent() {
     if (parent_ || inScene_) list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent_ = nullptr;
     moved();
-    engine_->treeChanged();
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
@@ -156,6 +223,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         engine_->roots_.push_back(this);
     moved();
     engine_->treeChanged();
+    ++engine_->activityVersion_;
     // Changes not taken yet are found by the way down from the new parent.
     if (changedBelow_)
         for (GameObject* o = parent_; o && !o->changedBelow_; o = o->parent_)
