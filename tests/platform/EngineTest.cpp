@@ -215,6 +215,31 @@ TEST(Behaviours, StepOrderAndMessages) {
     EXPECT_EQ(trace, (std::vector<std::string>{"a.Quit"}));
 }
 
+TEST(Objects, ActiveInHierarchyFollowsEveryFlagAndParent) {
+    HeadlessApp app;
+    Engine& e = app.engine();
+    GameObject* root = e.createObject("Root");
+    GameObject* mid = e.createObject("Mid", root);
+    GameObject* leaf = e.createObject("Leaf", mid);
+    GameObject* other = e.createObject("Other");
+    EXPECT_TRUE(leaf->activeInHierarchy());  // asked once: what follows must not be stale
+    root->setActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_FALSE(mid->activeInHierarchy());
+    leaf->setParent(other);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    other->setActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    leaf->setParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    root->setActive(true);
+    mid->setActive(false);
+    EXPECT_TRUE(root->activeInHierarchy());
+    EXPECT_FALSE(mid->activeInHierarchy());
+    EXPECT_TRUE(e.createObject("New", root)->activeInHierarchy());
+    EXPECT_FALSE(e.createObject("Under", mid)->activeInHierarchy());
+}
+
 TEST(Behaviours, ShuffledOrderChangesBetweenFrames) {
     HeadlessConfig cfg;
     cfg.shuffleSeed = 42;
@@ -336,6 +361,46 @@ TEST(Picking, RayThroughProjectedPointHitsNearestCollider) {
     // A point beside the box misses it.
     Vec3 side = e.worldToScreenPoint(cam, far->position() + Vec3{0.3f, 0, 0});
     EXPECT_FALSE(e.raycast(e.screenPointToRay(cam, {side.x, side.y}), 20));
+}
+
+TEST(Picking, FollowsMovesAndNeverHitsWhatIsScaledToNothing) {
+    HeadlessApp app;
+    Engine& e = app.engine();
+    // A collider two levels down, turned and scaled, as a tile's face lies under its tile.
+    GameObject* board = e.createObject("Board");
+    board->setPosition({1, 0, 2});
+    GameObject* tile = e.createObject("Tile", board);
+    tile->setLocalScale({2, 2, 2});
+    GameObject* face = e.createObject("Face", tile);
+    face->setLocalEulerAngles({90, 0, 0});
+    face->addComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    const Ray down{{1, 5, 2}, {0, -1, 0}};
+    const Ray beside{{1.5f, 5, 2}, {0, -1, 0}};
+    auto hits = [&](const Ray& r) { return e.raycast(r, 100).has_value(); };
+
+    auto hit = e.raycast(down, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 5 - 0.2f, 1e-5f);  // the top of a 0.4 box, scaled twice
+    EXPECT_FALSE(hits(beside));
+    // Each move counts at once, whichever level moves, however often it is asked.
+    tile->setLocalPosition({0.5f, 0, 0});
+    EXPECT_FALSE(hits(down));
+    EXPECT_TRUE(hits(beside));
+    board->setPosition({0.5f, 0, 2});
+    EXPECT_TRUE(hits(down));
+    EXPECT_TRUE(hits(down));
+    tile->setLocalScale({0.5f, 0.5f, 0.5f});
+    hit = e.raycast(down, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 5 - 0.05f, 1e-5f);
+    // A tile grown from nothing cannot be hit before it has a size, nor anywhere else.
+    tile->setLocalScale({0, 0, 0});
+    EXPECT_FALSE(hits(down));
+    EXPECT_FALSE(hits({{0, 5, 0}, {0, -1, 0}}));
+    (void)tile->localToWorld();  // the same with its matrix made
+    EXPECT_FALSE(hits({{0, 5, 0}, {0, -1, 0}}));
+    tile->setLocalScale({1, 1, 1});
+    EXPECT_TRUE(hits(down));
 }
 
 TEST(Ui, ButtonsAreHitTestedOnceAndCallTheirOperation) {
