@@ -64,8 +64,13 @@ EM_JS(void, tp_first_frame_shown, (), {
 
 // clang-format off
 EM_JS(void, tp_show_failure, (const char* text), {
-    var loading = document.getElementById("loading");
-    if (loading) loading.textContent = UTF8ToString(text);
+    var box = document.getElementById("loading");
+    if (!box) {
+        box = document.createElement("div");
+        box.id = "loading";
+        document.body.appendChild(box);
+    }
+    box.textContent = UTF8ToString(text);
 });
 // clang-format on
 
@@ -118,6 +123,7 @@ class WebApp {
     app::FrameClock clock_{NowSeconds()};
     bool hidden_ = false;
     bool shown_ = false;
+    bool settled_ = false;
     bool quitLogged_ = false;
     // Frames per second over the last second.
     double fpsStart_ = 0, fps_ = 0;
@@ -197,8 +203,13 @@ void WebApp::frame() {
     if (!shown_) {
         shown_ = true;
         tp_first_frame_shown();
-    } else if (audio_) {
-        audio_->openDevice();  // once, on the frame after the first
+    } else if (!settled_) {
+        // What the start-up scene does not need waits for the frame after the first: the sound
+        // device (no sound plays before the player's first tap) and the font's letters.
+        settled_ = true;
+        if (audio_) audio_->openDevice();
+        renderer_->prepareText();
+        if (renderer_->failed()) tp_show_failure("This browser cannot draw the game.");
     }
     ++fpsFrames_;
     if (now - fpsStart_ >= 1000.0) {

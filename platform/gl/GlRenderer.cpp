@@ -36,20 +36,21 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* src, const TextureStore::LogFn& log) {
+GLuint Compile(GLenum kind, const char* src) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[1024] = {};
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        if (log) log(std::string("Shader error: ") + buf);
-        glDeleteShader(s);
-        return 0;
-    }
     return s;
+}
+
+// Why a shader did not compile, or "" when it did.
+std::string CompileError(GLuint shader) {
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return "";
+    char buf[1024] = {};
+    glGetShaderInfoLog(shader, sizeof buf, nullptr, buf);
+    return buf[0] ? buf : "(no reason given)";
 }
 
 // Pixel coordinates (top-left origin) to clip space.
@@ -66,27 +67,15 @@ eng::Mat4 PixelProjection(int w, int h) {
 
 GlRenderer::GlRenderer(const std::string& assetDir, TextureStore::LogFn log)
     : log_(std::move(log)) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, log_);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, log_);
-    if (vs && fs) {
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        GLint ok = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            if (log_) log_("Shader link error");
-            glDeleteProgram(program_);
-            program_ = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    if (program_) {
-        uMvp_ = glGetUniformLocation(program_, "uMvp");
-        uTex_ = glGetUniformLocation(program_, "uTex");
-    }
+    // Compiled and linked now, asked how that went only when something is first drawn: the
+    // answer waits for the compiler, which a first frame with nothing to draw need not do (in a
+    // browser the GPU process compiles meanwhile).
+    vertexShader_ = Compile(GL_VERTEX_SHADER, kVertexShader);
+    fragmentShader_ = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertexShader_);
+    glAttachShader(program_, fragmentShader_);
+    glLinkProgram(program_);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -106,12 +95,32 @@ GlRenderer::GlRenderer(const std::string& assetDir, TextureStore::LogFn log)
     textures_ = std::make_unique<TextureStore>(assetDir, log_);
 }
 
+bool GlRenderer::ok() {
+    if (linked_ >= 0) return linked_ == 1;
+    for (GLuint s : {vertexShader_, fragmentShader_})
+        if (std::string why = CompileError(s); !why.empty() && log_) log_("Shader error: " + why);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok && log_) log_("Shader link error");
+    linked_ = ok ? 1 : 0;
+    glDeleteShader(vertexShader_);
+    glDeleteShader(fragmentShader_);
+    vertexShader_ = fragmentShader_ = 0;
+    if (ok) {
+        uMvp_ = glGetUniformLocation(program_, "uMvp");
+        uTex_ = glGetUniformLocation(program_, "uTex");
+    }
+    return ok != 0;
+}
+
 GlRenderer::~GlRenderer() {
     textures_.reset();
     glDeleteBuffers(1, &ibo_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
+    if (vertexShader_) glDeleteShader(vertexShader_);
+    if (fragmentShader_) glDeleteShader(fragmentShader_);
+    glDeleteProgram(program_);
 }
 
 void GlRenderer::build(eng::Engine& engine) {
@@ -172,7 +181,7 @@ void GlRenderer::submit(int width, int height, bool send) {
     glClearColor(c.r, c.g, c.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!program_ || list_.quadCount() == 0) return;
+    if (list_.quadCount() == 0 || !ok()) return;
     textures_->prepare();
 
     glBindVertexArray(vao_);

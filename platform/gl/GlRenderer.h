@@ -21,8 +21,9 @@ class GlRenderer {
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // False when the shaders did not build; the reason went to the log.
-    bool ok() const { return program_ != 0; }
+    // False when the shaders did not build; the reason went to the log. Asking waits for the
+    // shader compiler; drawing asks when it first has something to draw.
+    bool ok();
 
     // Brings the frame's lists up to date with the scene (CPU only).
     void build(eng::Engine& engine);
@@ -52,7 +53,8 @@ class GlRenderer {
     TextureStore::LogFn log_;
     std::unique_ptr<TextureStore> textures_;
     DrawList list_;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint vertexShader_ = 0, fragmentShader_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    int linked_ = -1;  // not asked yet
     GLint uMvp_ = -1, uTex_ = -1;
     size_t vboBytes_ = 0, iboBytes_ = 0;
     std::vector<QuadRange> ranges_;  // the changed quads, in order and joined

@@ -14,14 +14,15 @@
 #include "platform/FileBytes.h"
 
 #ifdef __EMSCRIPTEN__
-// In the browser the page's own image decoder has read every picture of a package while the
-// package loaded (emscripten's preload plugins keep them by file path): faster than decoding in
-// WebAssembly, and it reads the smaller WebP form the web build ships some pictures in.
+// In the browser the page's own image decoder reads every picture of a package as it arrives
+// (the page's preload plugin keeps them by file path): faster than decoding in WebAssembly, off
+// the page's thread, and it reads the smaller WebP form the web build ships some pictures in.
+// 1 with the size of a decoded picture, 0 while it is being decoded, -1 for none.
 // clang-format off
-EM_JS(int, tp_decoded_picture_size, (const char* path, int* width, int* height), {
-    var pictures = Module["preloadedImages"];
-    var picture = pictures && pictures[UTF8ToString(path)];
-    if (!picture) return 0;
+EM_JS(int, tp_decoded_picture, (const char* path, int* width, int* height), {
+    var name = UTF8ToString(path);
+    var picture = Module["preloadedImages"] && Module["preloadedImages"][name];
+    if (!picture) return Module["picturesDecoding"] && Module["picturesDecoding"][name] ? 0 : -1;
     HEAP32[width >> 2] = picture.width;
     HEAP32[height >> 2] = picture.height;
     return 1;
@@ -29,9 +30,10 @@ EM_JS(int, tp_decoded_picture_size, (const char* path, int* width, int* height),
 // Copies the decoded picture into a texture at (x, y), then lets the page forget it.
 EM_JS(void, tp_upload_decoded_picture, (const char* path, int texture, int x, int y), {
     var name = UTF8ToString(path);
+    var picture = Module["preloadedImages"][name];
     GLctx.bindTexture(GLctx.TEXTURE_2D, GL.textures[texture]);
-    GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y, GLctx.RGBA, GLctx.UNSIGNED_BYTE,
-                        Module["preloadedImages"][name]);
+    GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, x, y, GLctx.RGBA, GLctx.UNSIGNED_BYTE, picture);
+    if (picture.close) picture.close();
     delete Module["preloadedImages"][name];
 });
 // clang-format on
@@ -73,6 +75,7 @@ TextureStore::TextureStore(std::string assetDir, LogFn log)
     std::fill(std::begin(px), std::end(px), 0);
     missing_ = store(px, 8, 8);
     missing_.missing = true;
+    missing_.missing = true;
     constexpr int kDot = 32;
     std::vector<unsigned char> spot(kDot * kDot * 4, 255);
     for (int y = 0; y < kDot; ++y)
@@ -82,7 +85,7 @@ TextureStore::TextureStore(std::string assetDir, LogFn log)
             spot[(y * kDot + x) * 4 + 3] = static_cast<unsigned char>(255.0f * std::sqrt(a));
         }
     dot_ = store(spot.data(), kDot, kDot);
-    bakeFont();
+    openFont();
 }
 
 TextureStore::~TextureStore() {
@@ -178,7 +181,9 @@ std::optional<Region> TextureStore::byFile(const eng::Sprite& s) {
     std::optional<Region> r;
     int w = 0, h = 0;
 #ifdef __EMSCRIPTEN__
-    if (tp_decoded_picture_size(path.c_str(), &w, &h) && w > 0 && h > 0) {
+    const int state = tp_decoded_picture(path.c_str(), &w, &h);
+    if (state == 0) return std::nullopt;  // still being decoded: not missing
+    if (state > 0 && w > 0 && h > 0) {
         r = place(w, h, false);
         Page& p = pages_[r->page];
         tp_upload_decoded_picture(path.c_str(), static_cast<int>(p.tex),
@@ -199,16 +204,32 @@ std::optional<Region> TextureStore::byFile(const eng::Sprite& s) {
     return r;
 }
 
-void TextureStore::bakeFont() {
+void TextureStore::openFont() {
     std::string path = assetDir_ + "/" + kUiFontFile;
-    std::vector<unsigned char> ttf = eng::ReadFileBytes(path).value_or(std::vector<uint8_t>{});
+    ttf_ = eng::ReadFileBytes(path).value_or(std::vector<uint8_t>{});
     stbtt_fontinfo info;
-    if (ttf.empty() ||
-        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    if (ttf_.empty() ||
+        !stbtt_InitFont(&info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0))) {
         if (log_) log_("Missing font " + path);
+        ttf_.clear();
         return;
     }
-    constexpr int kW = 1024, kH = 1024;
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    float scale = stbtt_ScaleForPixelHeight(&info, kFontPixels);
+    ascent_ = asc * scale;
+    descent_ = -desc * scale;
+    // The sheet's place on the first page is kept now, so that the pictures after it lie where
+    // they always do.
+    sheet_ = place(kFontSheet, kFontSheet, true);  // text shares the page of the UI
+}
+
+void TextureStore::prepareText() {
+    if (ttf_.empty() || fontBaked_) return;
+    fontBaked_ = true;
+    stbtt_fontinfo info;
+    stbtt_InitFont(&info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0));
+    constexpr int kW = kFontSheet, kH = kFontSheet;
     std::vector<unsigned char> alpha(kW * kH, 0);
     stbtt_pack_context ctx;
     if (!stbtt_PackBegin(&ctx, alpha.data(), kW, kH, 0, 2, nullptr)) return;
@@ -233,11 +254,11 @@ void TextureStore::bakeFont() {
     range.array_of_unicode_codepoints = codepoints.data();
     range.num_chars = static_cast<int>(codepoints.size());
     range.chardata_for_range = packed.data();
-    stbtt_PackFontRanges(&ctx, ttf.data(), 0, &range, 1);
+    stbtt_PackFontRanges(&ctx, ttf_.data(), 0, &range, 1);
     stbtt_PackEnd(&ctx);
     // White letters whose alpha is the coverage, sent a band of rows at a time (only the rows
     // the letters use) so that the sheet never exists in memory at four bytes a pixel.
-    Region sheet = place(kW, kH, true);  // text shares the page of the UI
+    const Region sheet = sheet_;
     int usedRows = 0;
     for (const stbtt_packedchar& pc : packed)
         usedRows = std::max(usedRows, static_cast<int>(pc.y1) + 1);
@@ -266,14 +287,10 @@ void TextureStore::bakeFont() {
             for (int cp = r.first; cp < r.first + r.count; ++cp)
                 if (!glyphs_.count(static_cast<uint32_t>(cp)))
                     glyphs_[static_cast<uint32_t>(cp)] = glyphs_[static_cast<uint32_t>(lacking)];
-    int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-    float scale = stbtt_ScaleForPixelHeight(&info, kFontPixels);
-    ascent_ = asc * scale;
-    descent_ = -desc * scale;
 }
 
 const Glyph* TextureStore::glyph(uint32_t cp) {
+    prepareText();
     auto it = glyphs_.find(cp);
     if (it != glyphs_.end()) return &it->second;
     if (cp >= 32) {

@@ -39,6 +39,10 @@ class TextureStore : public RegionSource {
     float ascent() const override { return ascent_; }
     float descent() const override { return descent_; }
 
+    // Draws the UI font's letters onto their sheet: done when a text first needs them, or earlier
+    // when the program has a moment to spare (the web page, on its second frame).
+    void prepareText();
+
     GLuint texture(int page) const;
     // Rebuilds the mipmaps of pages that changed; call before drawing.
     void prepare();
@@ -51,6 +55,7 @@ class TextureStore : public RegionSource {
     static constexpr int kGap = 4;
     static constexpr int kOwnPageAbove = 512;  // pictures larger than this get a page of their own
     static constexpr float kFontPixels = 64.0f;
+    static constexpr int kFontSheet = 1024;  // the letters' sheet, square
 
     struct Page {
         GLuint tex = 0;
@@ -64,7 +69,7 @@ class TextureStore : public RegionSource {
     void upload(const Region& r, int row, int w, int rows, const unsigned char* rgba);
     Region store(const unsigned char* rgba, int w, int h, bool shared = false);
     Region regionOf(int page, int x, int y, int w, int h) const;
-    void bakeFont();
+    void openFont();
 
     std::string assetDir_;
     LogFn log_;
@@ -77,6 +82,9 @@ class TextureStore : public RegionSource {
     };
     std::unordered_map<const eng::Sprite*, Known> bySprite_;
     std::map<uint32_t, Glyph> glyphs_;
+    std::vector<unsigned char> ttf_;  // the UI font's file
+    Region sheet_;                    // where its letters go
+    bool fontBaked_ = false;
     Region white_, dot_, missing_;
     float ascent_ = 48, descent_ = 16;
 };

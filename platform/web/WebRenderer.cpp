@@ -29,7 +29,6 @@ std::unique_ptr<WebRenderer> WebRenderer::Create(const char* canvas, const std::
     std::unique_ptr<WebRenderer> r(new WebRenderer());
     r->gl_ = std::make_unique<gl::GlRenderer>(assetDir,
                                               [&log](const std::string& line) { log.write(line); });
-    if (!r->gl_->ok()) return nullptr;
     return r;
 }
 
@@ -37,6 +36,14 @@ WebRenderer::~WebRenderer() = default;
 
 void WebRenderer::draw(Engine& engine) {
     gl_->draw(engine, engine.screen().width, engine.screen().height);
+}
+
+void WebRenderer::prepareText() {
+    gl_->textures().prepareText();
+}
+
+bool WebRenderer::failed() {
+    return !gl_->ok();
 }
 
 }  // namespace eng::web

@@ -14,7 +14,7 @@ namespace eng::web {
 
 class WebRenderer {
   public:
-    // nullptr when the browser gives no WebGL2 context or the shaders do not build.
+    // nullptr when the browser gives no WebGL2 context.
     static std::unique_ptr<WebRenderer> Create(const char* canvas, const std::string& assetDir,
                                                Log& log);
     ~WebRenderer();
@@ -23,6 +23,10 @@ class WebRenderer {
 
     // Draws the scene into the canvas' drawing buffer of the engine's screen size.
     void draw(Engine& engine);
+    // Readies what the first frames do not need yet (the UI font's letters).
+    void prepareText();
+    // Whether the shaders failed to build (then nothing can be drawn); asking waits for them.
+    bool failed();
 
   private:
     WebRenderer() = default;
