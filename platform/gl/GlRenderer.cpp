@@ -136,27 +136,25 @@ void GlRenderer::upload() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
     } else {
-        // Changed quads lying close together go in one call: a few stale quads between them
-        // cost less than another call.
+        // Changed quads that follow each other closely (the list makes them in about the order
+        // they lie) go in one call: a few stale quads between them cost less than another call.
         constexpr uint32_t kJoinGap = 64;
-        ranges_.assign(list_.changedQuads().begin(), list_.changedQuads().end());
-        std::sort(ranges_.begin(), ranges_.end(),
-                  [](const QuadRange& a, const QuadRange& b) { return a.first < b.first; });
-        size_t kept = 0;
-        for (const QuadRange& r : ranges_) {
-            if (kept > 0 &&
-                r.first <= ranges_[kept - 1].first + ranges_[kept - 1].count + kJoinGap) {
-                QuadRange& last = ranges_[kept - 1];
-                last.count = std::max(last.first + last.count, r.first + r.count) - last.first;
-            } else {
-                ranges_[kept++] = r;
-            }
-        }
-        ranges_.resize(kept);
-        for (const QuadRange& r : ranges_)
+        auto send = [&](const QuadRange& r) {
             glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(r.first) * 4 * sizeof(Vertex),
                             static_cast<GLsizeiptr>(r.count) * 4 * sizeof(Vertex),
                             vertices.data() + static_cast<size_t>(r.first) * 4);
+        };
+        QuadRange run{};
+        for (const QuadRange& r : list_.changedQuads()) {
+            if (run.count > 0 && r.first >= run.first &&
+                r.first <= run.first + run.count + kJoinGap) {
+                run.count = std::max(run.first + run.count, r.first + r.count) - run.first;
+                continue;
+            }
+            if (run.count > 0) send(run);
+            run = r;
+        }
+        if (run.count > 0) send(run);
     }
     const std::vector<uint32_t>& indices = list_.indices();
     const size_t indexBytes = indices.size() * sizeof(uint32_t);

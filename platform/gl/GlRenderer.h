@@ -57,7 +57,6 @@ class GlRenderer {
     int linked_ = -1;  // not asked yet
     GLint uMvp_ = -1, uTex_ = -1;
     size_t vboBytes_ = 0, iboBytes_ = 0;
-    std::vector<QuadRange> ranges_;  // the changed quads, in order and joined
     int drawCalls_ = 0;
 };
 

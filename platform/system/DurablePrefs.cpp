@@ -1,5 +1,6 @@
 #include "platform/system/DurablePrefs.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "platform/system/PrefsText.h"
@@ -37,8 +38,11 @@ std::string DurablePrefs::Stamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    // YYYYMMDDTHHMMSSZ; printf's digits, which the program carries anyway (strftime would bring
+    // a formatter of its own into the web build).
+    char buf[72];  // room for any int the fields could hold
+    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
     return buf;
 }
 

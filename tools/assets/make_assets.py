@@ -936,14 +936,19 @@ SOUNDS = [
 
 
 def ui_font(out):
-    """DejaVu Sans Bold cut down to printable ASCII, for the game's captions and values."""
+    """DejaVu Sans Bold cut down to printable ASCII, for the game's captions and values.
+
+    The renderer draws the plain outlines and sets letters by their advances alone, so the
+    hinting programs and the layout tables (kerning) are left out: half the file, the same
+    letters. The names, with the copyright and licence, stay."""
     path = os.path.join(out, "fonts", "ui.ttf")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     opts = ft_subset.Options()
-    opts.layout_features = ["kern"]
+    opts.hinting = False
+    opts.layout_features = []
     opts.name_IDs = ["*"]
     opts.notdef_outline = True
-    opts.drop_tables += ["FFTM"]
+    opts.drop_tables += ["FFTM", "GDEF", "GPOS", "GSUB"]
     f = TTFont(LATIN_BOLD)
     sub = ft_subset.Subsetter(opts)
     sub.populate(unicodes=range(0x20, 0x7F))
