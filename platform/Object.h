@@ -243,6 +243,16 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void worldMoved();  // an ancestor moved
 
     Engine* engine_;
+    // Asked by every step of every frame (and the renderer's look at what changed): kept side
+    // by side, so that a frame reads one piece of memory an object for them.
+    bool active_ = true;
+    bool destroyMarked_ = false;
+    mutable bool activeInHierarchy_ = true;
+    mutable bool worldKnown_ = false, inverseKnown_ = false;
+    bool drawChanged_ = false;   // a change the renderer has not taken yet
+    bool changedBelow_ = false;  // this object or one below it has one
+    mutable uint32_t worldVersion_ = 0;
+    mutable uint64_t activeKnownAt_ = 0;  // when activeInHierarchy_ was found (activity version)
     std::string name_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
@@ -250,25 +260,17 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     Vec3 localPos_{};
     Quat localRot_{};
     Vec3 localScale_{1, 1, 1};
-    bool active_ = true;
     bool inScene_;
-    bool destroyMarked_ = false;
     bool keep_ = false;
     double destroyAt_ = -1;  // game time of a delayed destroy, -1 for none
     unsigned tracked_ = 0;   // which of the engine's lists hold this object (Engine::Tracked)
     uint64_t serial_;
     mutable Mat4 world_, inverseWorld_;
-    mutable bool worldKnown_ = false, inverseKnown_ = false;
     mutable bool flat_ = false;                // the world matrix has no inverse (a scale of zero)
     mutable std::array<Vec3, 3> localBack_{};  // the local rotation and scale undone, by rows
     mutable bool localBackKnown_ = false, localFlat_ = false;
     mutable Back pickBack_{};
     mutable bool pickBackKnown_ = false;
-    mutable uint32_t worldVersion_ = 0;
-    mutable uint64_t activeKnownAt_ = 0;  // when activeInHierarchy_ was found (activity version)
-    mutable bool activeInHierarchy_ = true;
-    bool drawChanged_ = false;   // a change the renderer has not taken yet
-    bool changedBelow_ = false;  // this object or one below it has one
 };
 
 // Where a Behaviour's engine comes from.
