@@ -20,8 +20,8 @@ bool InWorld(Kind k) {
     return k != Kind::UiImage && k != Kind::UiText;
 }
 
-// What a drawable's quads were made from, beside its object's matrix: while all of it stays the
-// same, so do the quads. Each kind keeps the fields it draws with.
+// What a drawable's quads were made from: the fields of its kind, its rectangle on screen, the
+// version of its object's matrix. While all of it stays the same, so do the quads.
 struct Inputs {
     const void* picture = nullptr;   // sprite, texture
     eng::Color color{}, endColor{};  // endColor: a line's
@@ -34,11 +34,16 @@ struct Inputs {
     eng::Rect rect{};
     std::string layer, text;
     std::vector<Vec3> points;
-};
+    uint32_t worldVersion = 0;  // of the object's matrix, when it is drawn with it
 
-bool SameRect(const eng::Rect& a, const eng::Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
+    bool operator==(const Inputs& o) const {
+        return picture == o.picture && color == o.color && endColor == o.endColor &&
+               numbers == o.numbers && order == o.order && variant == o.variant && seed == o.seed &&
+               rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w &&
+               rect.h == o.rect.h && worldVersion == o.worldVersion && layer == o.layer &&
+               text == o.text && points == o.points;
+    }
+};
 
 // One drawable component and what the list made of it.
 struct Entry {
@@ -49,7 +54,6 @@ struct Entry {
     bool shown = false;     // its object is active and not marked for destruction
     bool made = false;      // the quads in its slot are those of the inputs below
     uint32_t sequence = 0;  // place in tree order
-    uint32_t worldVersion = 0;
     uint64_t regionsVersion = 0;
     Inputs in;
     // What was made.
@@ -150,6 +154,7 @@ struct DrawList::State {
     // Makes the entry's quads again if what they are made from changed; true when its place in
     // the order of drawing or which of its quads are seen may have changed.
     bool refresh(Entry& e, RegionSource& rs, bool viewChanged);
+    Inputs inputsOf(const Entry& e) const;
     bool inputsChanged(const Entry& e) const;
     void make(Entry& e, RegionSource& rs);
     eng::Rect rectOf(const eng::GameObject& o) const {
@@ -158,7 +163,6 @@ struct DrawList::State {
     float uiScale() const {
         return eng::UiScale(screen);
     }
-    void keep(Entry& e);
     bool see(Entry& e);
     void arrange();
 };
@@ -269,62 +273,14 @@ void DrawList::State::repack() {
     changed.push_back({0, store.size()});
 }
 
-bool DrawList::State::inputsChanged(const Entry& e) const {
-    if (!e.made || e.missingPicture || e.regionsVersion != regionsVersion) return true;
-    const Inputs& in = e.in;
-    switch (e.kind) {
-        case Kind::Sprite: {
-            const auto& s = static_cast<const eng::SpriteRenderer&>(*e.component);
-            return e.worldVersion != e.object->worldVersion() || in.picture != s.sprite ||
-                   in.color != s.color || in.numbers[0] != s.size.x || in.numbers[1] != s.size.y ||
-                   in.order != s.sortingOrder || in.layer != s.sortingLayer;
-        }
-        case Kind::Mesh: {
-            const auto& m = static_cast<const eng::MeshRenderer&>(*e.component);
-            return e.worldVersion != e.object->worldVersion() || in.picture != m.texture ||
-                   in.color != m.color || in.variant != static_cast<int>(m.shape) ||
-                   in.order != m.sortingOrder || in.layer != m.sortingLayer;
-        }
-        case Kind::Line: {
-            const auto& l = static_cast<const eng::LineRenderer&>(*e.component);
-            return (!l.useWorldSpace && e.worldVersion != e.object->worldVersion()) ||
-                   in.color != l.startColor || in.endColor != l.endColor ||
-                   in.numbers[0] != l.startWidth || in.numbers[1] != l.endWidth ||
-                   in.variant != static_cast<int>(l.useWorldSpace) || in.points != l.points;
-        }
-        case Kind::Particles: {
-            const auto& fx = static_cast<const eng::ParticleEffect&>(*e.component);
-            // A spent burst draws nothing however old it grows.
-            return e.worldVersion != e.object->worldVersion() ||
-                   in.numbers[0] != std::min(fx.age, fx.startLifetime) ||
-                   in.numbers[1] != fx.startLifetime || in.numbers[2] != fx.startSpeed ||
-                   in.numbers[3] != fx.startSize || in.numbers[4] != fx.gravity ||
-                   in.color != fx.color || in.order != fx.sortingOrder ||
-                   in.variant != fx.particleCount || in.seed != fx.seed ||
-                   in.layer != fx.sortingLayer;
-        }
-        case Kind::UiImage: {
-            const auto& img = static_cast<const eng::UiImage&>(*e.component);
-            return !SameRect(in.rect, rectOf(*e.object)) || in.picture != img.sprite ||
-                   in.color != img.color || in.variant != static_cast<int>(img.preserveAspect);
-        }
-        case Kind::UiText: {
-            const auto& t = static_cast<const eng::UiText&>(*e.component);
-            return !SameRect(in.rect, rectOf(*e.object)) || in.numbers[1] != uiScale() ||
-                   in.text != t.text || in.numbers[0] != t.fontSize || in.color != t.color ||
-                   in.variant != static_cast<int>(t.align);
-        }
-        case Kind::None:
-            break;
-    }
-    return false;
-}
-
-void DrawList::State::keep(Entry& e) {
-    Inputs& in = e.in;
-    e.worldVersion = e.object->worldVersion();
-    e.regionsVersion = regionsVersion;
-    e.made = true;
+Inputs DrawList::State::inputsOf(const Entry& e) const {
+    Inputs in;
+    // What is drawn with the object's matrix changes with it.
+    const bool placed = e.kind == Kind::Sprite || e.kind == Kind::Mesh ||
+                        e.kind == Kind::Particles ||
+                        (e.kind == Kind::Line &&
+                         !static_cast<const eng::LineRenderer&>(*e.component).useWorldSpace);
+    if (placed) in.worldVersion = e.object->worldVersion();
     switch (e.kind) {
         case Kind::Sprite: {
             const auto& s = static_cast<const eng::SpriteRenderer&>(*e.component);
@@ -354,6 +310,7 @@ void DrawList::State::keep(Entry& e) {
             break;
         }
         case Kind::Particles: {
+            // A spent burst draws nothing however old it grows.
             const auto& fx = static_cast<const eng::ParticleEffect&>(*e.component);
             in.numbers = {std::min(fx.age, fx.startLifetime), fx.startLifetime, fx.startSpeed,
                           fx.startSize, fx.gravity};
@@ -384,6 +341,12 @@ void DrawList::State::keep(Entry& e) {
         case Kind::None:
             break;
     }
+    return in;
+}
+
+bool DrawList::State::inputsChanged(const Entry& e) const {
+    return !e.made || e.missingPicture || e.regionsVersion != regionsVersion ||
+           !(inputsOf(e) == e.in);
 }
 
 void DrawList::State::make(Entry& e, RegionSource& rs) {
@@ -413,7 +376,9 @@ void DrawList::State::make(Entry& e, RegionSource& rs) {
         case Kind::None:
             break;
     }
-    keep(e);
+    e.in = inputsOf(e);
+    e.regionsVersion = regionsVersion;
+    e.made = true;
     missing += static_cast<int>(m.missingPicture) - static_cast<int>(e.missingPicture);
     e.begun = m.begun;
     e.solid = m.solid;
