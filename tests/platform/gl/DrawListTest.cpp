@@ -114,10 +114,14 @@ TEST(DrawList, KeptOverWholeGamesItDrawsWhatAFreshListDraws) {
         ASSERT_TRUE(watched(600, [&] { return g.engine().sceneName() == "Menu"; }));
         watched(120, nullptr);  // the menu settles
         // The help picture shown and hidden again, then the game of this mode.
+        eng::GameObject* help = g.engine().find("MenuGroup/Canvas/HelpImage");
+        ASSERT_NE(help, nullptr);
         ASSERT_TRUE(g.player().tapUi("MenuGroup/Canvas/PbHelp"));
         watched(60, nullptr);
-        ASSERT_TRUE(g.player().tapUi("MenuGroup/Canvas/HelpImage"));
+        EXPECT_TRUE(help->activeInHierarchy());
+        g.app().tap({40, 40});  // any tap away from the buttons closes it
         watched(60, nullptr);
+        EXPECT_FALSE(help->activeInHierarchy());
         ASSERT_TRUE(g.player().tapUi(mode ? "MenuGroup/Canvas/PbHard" : "MenuGroup/Canvas/PbEasy"));
         ASSERT_TRUE(watched(10, [&] { return g.engine().sceneName() == "MainGame"; }));
         // A turn of the phone halfway through the first board, and back.
@@ -127,6 +131,7 @@ TEST(DrawList, KeptOverWholeGamesItDrawsWhatAFreshListDraws) {
         g.engine().screen() = {1080, 2340};
         ASSERT_TRUE(
             watched(60 * 60 * 20, [&] { return g.play() && g.play()->gameOverType() == 2900; }));
+        EXPECT_GT(g.player().pairsRemoved(), 30);
         // Other boards looked at, then the bonus game, a card opened.
         g.engine().input().queueKeyDown(Key::PageUp);
         watched(120, nullptr);
