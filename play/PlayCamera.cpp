@@ -108,9 +108,16 @@ void PlayScript::SetupCamera() {
 }
 
 std::vector<eng::Vec3> PlayScript::BoardOutline() const {
+    std::vector<eng::Vec3> points;
+    BoardOutline(points);
+    return points;
+}
+
+void PlayScript::BoardOutline(std::vector<eng::Vec3>& points) const {
+    points.clear();
     const MakeCube* board = CubeManager ? CubeManager->getComponent<MakeCube>() : nullptr;
     const int maxX = Shared().MakeCube.DefMaxX, maxY = Shared().MakeCube.DefMaxY;
-    if (!board || maxX < 2 || maxY < 2) return {};
+    if (!board || maxX < 2 || maxY < 2) return;
     // The box around the tile cells, the tiles standing a little nearer than their cells, and
     // the corners of the margin ring where a connection line runs (drawn a little nearer than
     // the cells and just above the ground).
@@ -118,7 +125,6 @@ std::vector<eng::Vec3> PlayScript::BoardOutline() const {
     const float x0 = board->CaleLocPointX(1) - halfX, x1 = board->CaleLocPointX(maxX - 1) + halfX;
     const float z0 = board->CaleLocPointY(1) - 0.07f - halfZ;
     const float z1 = board->CaleLocPointY(maxY - 1) - 0.07f + halfZ;
-    std::vector<eng::Vec3> points;
     for (float x : {x0, x1})
         for (float z : {z0, z1})
             for (float y : {0.0f, board->MasterStepZ})
@@ -126,7 +132,6 @@ std::vector<eng::Vec3> PlayScript::BoardOutline() const {
     for (int x : {0, maxX})
         for (int y : {0, maxY})
             points.push_back({board->CaleLocPointX(x), 0.03f, board->CaleLocPointY(y) - 0.1f});
-    return points;
 }
 
 viewfit::Area PlayScript::BoardArea() const {

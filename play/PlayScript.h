@@ -110,6 +110,8 @@ class PlayScript : public GameScript<PlayScript> {
     // What of a board must be seen (slot coordinates), and where on the screen; empty before the
     // board is laid out.
     std::vector<eng::Vec3> BoardOutline() const;
+    // The same into `points`, which keeps its storage: for a step that asks every frame.
+    void BoardOutline(std::vector<eng::Vec3>& points) const;
     viewfit::Area BoardArea() const;
 
   private:

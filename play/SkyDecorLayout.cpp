@@ -47,7 +47,8 @@ Placing InTwo(const Box& a, const Box& b, bool stacked) {
 void SkyDecorLayout::OnGUI() {
     const PlayScript* play = engine().findBehaviour<PlayScript>();
     if (!play) return;
-    const std::vector<eng::Vec3> outline = play->BoardOutline();
+    std::vector<eng::Vec3>& outline = outline_;
+    play->BoardOutline(outline);
     if (outline.empty()) return;
     const eng::Screen& screen = engine().screen();
     const viewfit::Area area = play->BoardArea();

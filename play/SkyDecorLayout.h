@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "state/GameState.h"
@@ -15,4 +16,7 @@ class SkyDecorLayout : public GameScript<SkyDecorLayout> {
     std::array<eng::ObjRef, 4> spots{};
 
     void OnGUI() override;
+
+  private:
+    std::vector<eng::Vec3> outline_;  // the board's outline, its storage kept between passes
 };
