@@ -14,6 +14,27 @@ void ViewAnchor::Layout() {
     const eng::Camera* cam = engine().mainCamera();
     if (!cam || distance <= 0) return;
     const eng::Screen& screen = engine().screen();
+    // Laid out again only when something it follows changed: its object keeps its place, and
+    // nothing of it is drawn anew, while the camera rests.
+    const eng::GameObject& eye = cam->gameObject();
+    const Seen now{eye.position(),
+                   eye.rotation(),
+                   cam->fieldOfView,
+                   screen.width,
+                   screen.height,
+                   screen.safe.top,
+                   screen.safe.right,
+                   screen.safe.bottom,
+                   screen.safe.left,
+                   anchor,
+                   offset,
+                   unitPixels,
+                   distance,
+                   cover,
+                   coverAspect};
+    if (laidOut_ && now == seen_) return;
+    laidOut_ = true;
+    seen_ = now;
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     // Screen pixels per world unit at the anchor's distance.
     const float perUnit = h * 0.5f / std::tan(cam->fieldOfView * eng::kDeg2Rad * 0.5f) / distance;
@@ -32,10 +53,9 @@ void ViewAnchor::Layout() {
         const float k = unitPixels * eng::UiScale(screen) / perUnit;
         scale = {k, k, k};
     }
-    const eng::GameObject& eye = cam->gameObject();
-    const eng::Quat turn = eye.rotation();
+    const eng::Quat turn = now.turn;
     eng::GameObject& obj = gameObject();
-    obj.setPosition(eye.position() + turn.rotate(local));
+    obj.setPosition(now.eye + turn.rotate(local));
     obj.setRotation(turn);
     obj.setLocalScale(scale);
 }

@@ -30,4 +30,28 @@ class ViewAnchor : public eng::Script<ViewAnchor> {
 
     // Where the anchored point lies on the screen, in pixels.
     eng::Vec2 ScreenPoint() const;
+
+  private:
+    // What the last layout followed.
+    struct Seen {
+        eng::Vec3 eye;
+        eng::Quat turn;
+        float fieldOfView;
+        int width, height;
+        float safeTop, safeRight, safeBottom, safeLeft;
+        eng::Vec2 anchor, offset;
+        float unitPixels, distance;
+        bool cover;
+        float coverAspect;
+        bool operator==(const Seen& o) const {
+            return eye == o.eye && turn.w == o.turn.w && turn.x == o.turn.x && turn.y == o.turn.y &&
+                   turn.z == o.turn.z && fieldOfView == o.fieldOfView && width == o.width &&
+                   height == o.height && safeTop == o.safeTop && safeRight == o.safeRight &&
+                   safeBottom == o.safeBottom && safeLeft == o.safeLeft && anchor == o.anchor &&
+                   offset == o.offset && unitPixels == o.unitPixels && distance == o.distance &&
+                   cover == o.cover && coverAspect == o.coverAspect;
+        }
+    };
+    bool laidOut_ = false;
+    Seen seen_{};
 };

@@ -51,19 +51,36 @@ void SkyDecorLayout::OnGUI() {
     play->BoardOutline(outline);
     if (outline.empty()) return;
     const eng::Screen& screen = engine().screen();
+    eng::Rect top{};
+    if (eng::GameObject* o = engine().find("MenuPanel/Canvas/TopImage"))
+        top = eng::ResolveUiRect(*o, screen);
+    // The ornaments stay where they are while nothing they are placed by has changed.
+    const viewfit::Pose& view = play->boardView();
+    const bool same =
+        laidOut_ && outline == laidOutline_ && view.fieldOfView == laidView_.fieldOfView &&
+        view.pitch == laidView_.pitch && view.offset == laidView_.offset &&
+        screen.width == laidScreen_.width && screen.height == laidScreen_.height &&
+        screen.safe.top == laidScreen_.safe.top && screen.safe.right == laidScreen_.safe.right &&
+        screen.safe.bottom == laidScreen_.safe.bottom &&
+        screen.safe.left == laidScreen_.safe.left && top.x == laidTop_.x && top.y == laidTop_.y &&
+        top.w == laidTop_.w && top.h == laidTop_.h;
+    if (same) return;
+    laidOut_ = true;
+    laidOutline_ = outline;
+    laidView_ = view;
+    laidScreen_ = screen;
+    laidTop_ = top;
     const viewfit::Area area = play->BoardArea();
     Box board{1e30f, 1e30f, -1e30f, -1e30f};
     for (eng::Vec3 p : outline) {
-        const eng::Vec3 s = viewfit::Project(play->boardView(), screen.width, screen.height, p);
+        const eng::Vec3 s = viewfit::Project(view, screen.width, screen.height, p);
         board = {std::min(board.left, s.x), std::min(board.top, s.y), std::max(board.right, s.x),
                  std::max(board.bottom, s.y)};
     }
     const eng::Rect safe = screen.safeArea();
     Box panel{safe.x, safe.y, safe.x + safe.w, area.top};
-    if (eng::GameObject* top = engine().find("MenuPanel/Canvas/TopImage")) {
-        const eng::Rect r = eng::ResolveUiRect(*top, screen);
-        panel = {r.x, safe.y, r.x + r.w, r.y + r.h};
-    }
+    if (engine().find("MenuPanel/Canvas/TopImage"))
+        panel = {top.x, safe.y, top.x + top.w, top.y + top.h};
     // Above and below the board, beside it, or beside the top panel: whichever leaves most room.
     const Placing options[] = {
         InTwo({area.left, area.top, area.right, board.top},

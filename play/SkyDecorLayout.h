@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "play/ViewFit.h"
 #include "state/GameState.h"
 
 class SkyDecorLayout : public GameScript<SkyDecorLayout> {
@@ -19,4 +20,10 @@ class SkyDecorLayout : public GameScript<SkyDecorLayout> {
 
   private:
     std::vector<eng::Vec3> outline_;  // the board's outline, its storage kept between passes
+    // What the ornaments were last placed by.
+    bool laidOut_ = false;
+    std::vector<eng::Vec3> laidOutline_;
+    viewfit::Pose laidView_{};
+    eng::Screen laidScreen_{};
+    eng::Rect laidTop_{};
 };

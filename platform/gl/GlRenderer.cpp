@@ -174,19 +174,24 @@ void GlRenderer::upload() {
 
 void GlRenderer::submit(int width, int height, bool send) {
     drawCalls_ = 0;
+    const bool drawing = list_.quadCount() > 0 && ok();
+    // What changed goes to the GPU before the frame's first command: a driver may have to finish
+    // the commands before a buffer write (a software rasteriser would clear the whole screen
+    // there and then, rather than tile by tile with the drawing). Buffers too small for the list
+    // are filled whatever was asked.
+    if (drawing) {
+        textures_->prepare();
+        glBindVertexArray(vao_);
+        if (send || list_.vertices().size() * sizeof(Vertex) > vboBytes_ ||
+            list_.indices().size() * sizeof(uint32_t) > iboBytes_)
+            upload();
+    }
     glViewport(0, 0, width, height);
     eng::Color c = list_.hasCamera ? list_.clear : eng::Color{0, 0, 0, 1};
     glClearColor(c.r, c.g, c.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (list_.quadCount() == 0 || !ok()) return;
-    textures_->prepare();
-
-    glBindVertexArray(vao_);
-    // Buffers too small for the list are filled whatever was asked.
-    if (send || list_.vertices().size() * sizeof(Vertex) > vboBytes_ ||
-        list_.indices().size() * sizeof(uint32_t) > iboBytes_)
-        upload();
+    if (!drawing) return;
 
     glUseProgram(program_);
     glUniform1i(uTex_, 0);
