@@ -83,12 +83,13 @@ bool DesktopLoop::pass() {
     const auto t1 = Clock::now();
 
     takeShots(moments, w, h);
-    if (measuring_ && !measureFrame(t0, tUpdated, tBuilt, t1)) return false;
+    if (measuring_) measureFrame(t0, tUpdated, tBuilt, t1);
     ++frames_;
     const bool lastFrame = opt_.frames > 0 && frames_ >= opt_.frames;
     if (lastFrame && !opt_.screenshot.empty() && !renderer_.screenshot(opt_.screenshot, w, h))
         status_ = 1;
     if (drawn) window_.swap();
+    if (measuring_ && !measureYardstick(w, h)) return false;
     if (lastFrame) return false;
     if (opt_.exitAfterShots && !opt_.shots.empty() && shotsLeft_.empty()) return false;
     pace(now);
@@ -119,20 +120,22 @@ void DesktopLoop::takeShots(const std::set<std::string>& moments, int w, int h) 
     }
 }
 
-bool DesktopLoop::measureFrame(Clock::time_point start, Clock::time_point updated,
+void DesktopLoop::measureFrame(Clock::time_point start, Clock::time_point updated,
                                Clock::time_point built, Clock::time_point end) {
     measure_.add({Milliseconds(start, end), Milliseconds(start, updated),
                   Milliseconds(updated, built), Milliseconds(built, end)},
                  renderer_.drawCalls());
+}
+
+bool DesktopLoop::measureYardstick(int w, int h) {
+    // The yardstick: the same quads, drawn again from what the GPU already holds. One after
+    // each measured frame, so that both series see the same state of a shared machine.
+    if (measure_.warmingUp()) return true;
+    const auto t0 = Clock::now();
+    renderer_.submit(w, h, false);
+    measure_.addYardstick(Milliseconds(t0, Clock::now()));
+    window_.swap();
     if (!measure_.done()) return true;
-    // The yardstick: the same quads, drawn again from what the GPU already holds.
-    const int w = window_.framebufferWidth(), h = window_.framebufferHeight();
-    while (!measure_.yardstickDone()) {
-        const auto t0 = Clock::now();
-        renderer_.submit(w, h, false);
-        measure_.addYardstick(Milliseconds(t0, Clock::now()));
-        window_.swap();
-    }
     measure_.print();
     return false;
 }

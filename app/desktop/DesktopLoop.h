@@ -31,9 +31,12 @@ class DesktopLoop {
     bool pass();
     bool wantsDrawing(double now, const std::set<std::string>& moments) const;
     void takeShots(const std::set<std::string>& moments, int w, int h);
-    // Records the frame's times; false once the measurement is complete.
-    bool measureFrame(Clock::time_point start, Clock::time_point updated, Clock::time_point built,
+    // Records the frame's times.
+    void measureFrame(Clock::time_point start, Clock::time_point updated, Clock::time_point built,
                       Clock::time_point end);
+    // Draws the yardstick frame that follows each measured one; false once the measurement is
+    // complete (and printed).
+    bool measureYardstick(int w, int h);
     void pace(double frameStart) const;
 
     eng::Engine& engine_;

@@ -1,9 +1,10 @@
 // Figures of the measuring run: CPU per frame (update plus building and submitting the draw
 // lists, and each of the three apart) and draw calls, over frames of the board in play; then,
-// as the yardstick, the CPU of drawing the last frame's quads again from the GPU's buffer
-// (no update, no list building, no upload).
+// as the yardstick, after each of those frames, the CPU of drawing its quads again from the
+// GPU's buffer (no update, no list building, no upload).
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 namespace app {
@@ -14,9 +15,11 @@ class Measure {
     struct Frame {
         double total, update, build, submit;  // milliseconds
     };
-    bool done() const { return static_cast<int>(frames_.size()) >= kFrames; }
+    bool warmingUp() const { return frames_.empty(); }
+    bool done() const {
+        return static_cast<int>(std::min(frames_.size(), staticDraws_.size())) >= kFrames;
+    }
     void add(Frame f, int drawCalls);
-    bool yardstickDone() const { return static_cast<int>(staticDraws_.size()) >= kFrames; }
     void addYardstick(double milliseconds) { staticDraws_.push_back(milliseconds); }
     // One line on standard output.
     void print() const;
