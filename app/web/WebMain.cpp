@@ -62,6 +62,13 @@ EM_JS(void, tp_first_frame_shown, (), {
 });
 // clang-format on
 
+// The menu is on screen with every picture and letter: the time is kept for the measurement.
+// clang-format off
+EM_JS(void, tp_menu_shown, (), {
+    window.twinpathMenuShownMs = performance.now();
+});
+// clang-format on
+
 // clang-format off
 EM_JS(void, tp_show_failure, (const char* text), {
     var box = document.getElementById("loading");
@@ -124,6 +131,7 @@ class WebApp {
     bool hidden_ = false;
     bool shown_ = false;
     bool settled_ = false;
+    bool menuShown_ = false;
     bool quitLogged_ = false;
     // Frames per second over the last second.
     double fpsStart_ = 0, fps_ = 0;
@@ -210,6 +218,9 @@ void WebApp::frame() {
         if (audio_) audio_->openDevice();
         renderer_->prepareText();
         if (renderer_->failed()) tp_show_failure("This browser cannot draw the game.");
+    } else if (!menuShown_ && engine_.sceneName() == "Menu" && renderer_->drewEveryPicture()) {
+        menuShown_ = true;
+        tp_menu_shown();
     }
     ++fpsFrames_;
     if (now - fpsStart_ >= 1000.0) {

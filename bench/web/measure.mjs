@@ -4,6 +4,8 @@
 //   bytes as served until the first frame (response bodies and headers, gzip),
 //   navigation to the first frame, as is and with the CPU slowed 4x (a mid-range phone), at a
 //     phone's 390x844,
+//   navigation to the game's menu on screen with every picture, both ways (the start-up scene
+//     shows nothing for its 0.75 s; the yardstick has no menu),
 //   WebAssembly memory once the page has run for a second.
 // node measure.mjs --game DIR --yardstick DIR --modules DIR [--chromium PATH] [--loads 5]
 import path from 'node:path';
@@ -29,7 +31,7 @@ const PHONE = {width: 390, height: 844};
 
 // Bytes of every response that had ended by the first frame, as the server sent them: the
 // server counts each response's body and headers; the page tells which ended in time.
-async function coldLoad(browser, url, server, throttle) {
+async function coldLoad(browser, url, server, throttle, hasMenu) {
   const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
@@ -46,12 +48,19 @@ async function coldLoad(browser, url, server, throttle) {
     return nav.concat(res).map((u) => new URL(u).pathname + new URL(u).search);
   }, firstFrameMs));
   const bytes = sent.filter((s) => inTime.has(s.url)).reduce((a, s) => a + s.bytes, 0);
+  // The game's menu, shown whole after the start-up scene's pause (a page of the yardstick
+  // has none).
+  let menuMs = null;
+  if (hasMenu) {
+    await page.waitForFunction(() => window.twinpathMenuShownMs !== undefined, null, {timeout: 60000, polling: 20});
+    menuMs = await page.evaluate(() => window.twinpathMenuShownMs);
+  }
   await page.waitForTimeout(1000);
   const memory = await page.evaluate(() => (typeof wasmMemory !== 'undefined' ? wasmMemory.buffer.byteLength
     : Module.HEAPU8 ? Module.HEAPU8.length : 0));
   await context.close();
   server.onResponse = null;
-  return {bytes, firstFrameMs, memory};
+  return {bytes, firstFrameMs, menuMs, memory};
 }
 
 function median(values) {
@@ -59,19 +68,21 @@ function median(values) {
   return v[Math.floor(v.length / 2)];
 }
 
-async function measure(browser, site) {
+async function measure(browser, site, hasMenu) {
   const server = await startServer(site, '127.0.0.1', 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   try {
     const plain = [], slow = [];
     for (let i = 0; i < loads; ++i) {
-      plain.push(await coldLoad(browser, url, server, 0));
-      slow.push(await coldLoad(browser, url, server, 4));
+      plain.push(await coldLoad(browser, url, server, 0, hasMenu));
+      slow.push(await coldLoad(browser, url, server, 4, hasMenu));
     }
     return {
       bytes: median(plain.map((r) => r.bytes)),
       firstFrameMs: Math.round(median(plain.map((r) => r.firstFrameMs))),
       firstFrameMs4x: Math.round(median(slow.map((r) => r.firstFrameMs))),
+      menuMs: hasMenu ? Math.round(median(plain.map((r) => r.menuMs))) : '-',
+      menuMs4x: hasMenu ? Math.round(median(slow.map((r) => r.menuMs))) : '-',
       memoryMb: Math.round(median(plain.map((r) => r.memory)) / 1048576 * 10) / 10,
     };
   } finally {
@@ -83,12 +94,14 @@ const args = ['--no-first-run', '--disable-background-networking', '--disable-co
   '--disable-sync', '--disable-quic'];
 const browser = await chromium.launch({executablePath: chromiumPath, headless: true, args});
 try {
-  const game = await measure(browser, gameSite);
-  const yardstick = await measure(browser, yardstickSite);
+  const game = await measure(browser, gameSite, true);
+  const yardstick = await measure(browser, yardstickSite, false);
   const rows = [
     ['first visit, bytes as served (gzip) at first frame', game.bytes, yardstick.bytes],
     ['navigation to first frame, ms', game.firstFrameMs, yardstick.firstFrameMs],
     ['navigation to first frame, CPU slowed 4x, 390x844, ms', game.firstFrameMs4x, yardstick.firstFrameMs4x],
+    ['navigation to the menu drawn whole, ms', game.menuMs, yardstick.menuMs],
+    ['navigation to the menu drawn whole, CPU slowed 4x, ms', game.menuMs4x, yardstick.menuMs4x],
     ['WebAssembly memory after start, MB', game.memoryMb, yardstick.memoryMb],
   ];
   console.log(`web measurement: medians of ${loads} cold loads, headless Chromium`);

@@ -157,12 +157,8 @@ struct DrawList::State {
     Inputs inputsOf(const Entry& e) const;
     bool inputsChanged(const Entry& e) const;
     void make(Entry& e, RegionSource& rs);
-    eng::Rect rectOf(const eng::GameObject& o) const {
-        return eng::ResolveUiRect(o, screen);
-    }
-    float uiScale() const {
-        return eng::UiScale(screen);
-    }
+    eng::Rect rectOf(const eng::GameObject& o) const { return eng::ResolveUiRect(o, screen); }
+    float uiScale() const { return eng::UiScale(screen); }
     bool see(Entry& e);
     void arrange();
 };
@@ -503,11 +499,10 @@ void DrawList::update(eng::Engine& engine, RegionSource& regions) {
     width = std::max(1, engine.screen().width);
     height = std::max(1, engine.screen().height);
     const eng::Screen& now = engine.screen();
-    const bool resized = now.width != s.screen.width || now.height != s.screen.height ||
-                         now.safe.top != s.screen.safe.top ||
-                         now.safe.right != s.screen.safe.right ||
-                         now.safe.bottom != s.screen.safe.bottom ||
-                         now.safe.left != s.screen.safe.left;
+    const bool resized =
+        now.width != s.screen.width || now.height != s.screen.height ||
+        now.safe.top != s.screen.safe.top || now.safe.right != s.screen.safe.right ||
+        now.safe.bottom != s.screen.safe.bottom || now.safe.left != s.screen.safe.left;
     s.screen = now;
     const eng::Camera* cam = engine.mainCamera();
     bool viewChanged = (cam != nullptr) != s.hasCamera;
@@ -567,6 +562,10 @@ void DrawList::update(eng::Engine& engine, RegionSource& regions) {
 
 void DrawList::check(bool on) {
     s_->checking = on;
+}
+
+int DrawList::picturesNotThere() const {
+    return s_->missing;
 }
 
 const std::vector<std::string>& DrawList::unannounced() const {

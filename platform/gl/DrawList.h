@@ -97,6 +97,9 @@ class DrawList {
     // possibly overlapping), and whether the indices changed. The store may also have grown.
     const std::vector<QuadRange>& changedQuads() const;
     bool indicesChanged() const;
+    // Drawables shown without their picture because it is not there yet (still being decoded,
+    // or missing): they are made again every update until it is.
+    int picturesNotThere() const;
     // The renderer has sent the changes to the GPU.
     void sent();
 

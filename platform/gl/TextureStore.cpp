@@ -75,7 +75,6 @@ TextureStore::TextureStore(std::string assetDir, LogFn log)
     std::fill(std::begin(px), std::end(px), 0);
     missing_ = store(px, 8, 8);
     missing_.missing = true;
-    missing_.missing = true;
     constexpr int kDot = 32;
     std::vector<unsigned char> spot(kDot * kDot * 4, 255);
     for (int y = 0; y < kDot; ++y)

@@ -42,6 +42,10 @@ void WebRenderer::prepareText() {
     gl_->textures().prepareText();
 }
 
+bool WebRenderer::drewEveryPicture() const {
+    return gl_->list().picturesNotThere() == 0;
+}
+
 bool WebRenderer::failed() {
     return !gl_->ok();
 }
