@@ -1,8 +1,9 @@
 // Writes every asset file the game registers (sprites and sound clips), one a line, to the file
-// named by the first argument: the web build ships exactly these. The second argument names a
-// file for the ones the first screens show (the start-up scene and the menu, in English): the
-// page downloads those before its first frame and the rest after it, the other language's
-// pictures among them.
+// named by the first argument: the web build ships exactly these. The next three name files for
+// what the first screens (the start-up scene and the menu) show: in every language, only in
+// English, only in Chinese. The page downloads those of its player's language before its first
+// frame and the rest after it, the other language's pictures among them.
+// Usage: tp_asset_list ALL FIRST FIRST_ENGLISH FIRST_CHINESE
 // Runs under node at build time.
 #include <cstdio>
 #include <set>
@@ -50,8 +51,17 @@ bool WriteLines(const char* path, const std::set<std::string>& lines) {
 
 }  // namespace
 
+// What `of` holds and `common` does not.
+std::set<std::string> Without(const std::set<std::string>& of,
+                              const std::set<std::string>& common) {
+    std::set<std::string> rest;
+    for (const std::string& f : of)
+        if (!common.count(f)) rest.insert(f);
+    return rest;
+}
+
 int main(int argc, char** argv) {
-    if (argc < 3) return 2;
+    if (argc < 5) return 2;
     eng::Engine engine;
     BootGame(engine, {}, "");
     std::set<std::string> files;
@@ -59,7 +69,16 @@ int main(int argc, char** argv) {
         files.insert(sprite->file);
     for (const auto& [name, clip] : engine.resources().clips())
         files.insert(clip->file);
-    std::set<std::string> first;
-    CollectFirstScreens("English", first);
-    return WriteLines(argv[1], files) && WriteLines(argv[2], first) ? 0 : 1;
+    // Every language other than Chinese shows the English pictures.
+    std::set<std::string> english, chinese;
+    CollectFirstScreens("English", english);
+    CollectFirstScreens("Chinese", chinese);
+    std::set<std::string> common;
+    for (const std::string& f : english)
+        if (chinese.count(f)) common.insert(f);
+    return WriteLines(argv[1], files) && WriteLines(argv[2], common) &&
+                   WriteLines(argv[3], Without(english, common)) &&
+                   WriteLines(argv[4], Without(chinese, common))
+               ? 0
+               : 1;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Makes the asset folders the web build ships: only the files the game registers, smaller.
 
-Two folders: --out/first holds what the first screens show (and the UI font), which the page
-downloads before its first frame; --out/more holds the rest, fetched right after it.
+Folders: --out/first holds what the first screens show in every language (and the UI font), and
+--out/first-NAME what they show only in language NAME (--first-language NAME=LIST); the page
+downloads the first and its player's language before its first frame. --out/more holds the
+rest, fetched right after it.
 
 Pictures become palette PNGs (256 colours, dithered) when that stays close to the original:
 the error is measured on the picture as drawn (over grey) and on its alpha, and a picture that
@@ -120,7 +122,9 @@ def main():
     ap.add_argument("--assets", required=True, help="the full asset folder")
     ap.add_argument("--used", required=True, help="file listing the registered asset files")
     ap.add_argument("--first", required=True, help="file listing what the first screens show")
-    ap.add_argument("--out", required=True, help="folder to fill (first/ and more/)")
+    ap.add_argument("--first-language", action="append", default=[], metavar="NAME=LIST",
+                    help="file listing what the first screens show only in language NAME")
+    ap.add_argument("--out", required=True, help="folder to fill (first/, first-NAME/, more/)")
     ap.add_argument("--stamp", help="file to touch when done")
     args = ap.parse_args()
 
@@ -128,9 +132,17 @@ def main():
         used = sorted({line.strip() for line in f if line.strip()} | set(KEEP_ALWAYS))
     with open(args.first) as f:
         first = {line.strip() for line in f if line.strip()} | set(KEEP_ALWAYS)
+    part_of = {rel: "first" for rel in first}
+    parts = ["first", "more"]
+    for option in args.first_language:
+        name, _, listed = option.partition("=")
+        parts.append("first-" + name)
+        with open(listed) as f:
+            for line in f:
+                part_of.setdefault(line.strip(), "first-" + name)
     if os.path.isdir(args.out):
         shutil.rmtree(args.out)
-    for part in ("first", "more"):
+    for part in parts:
         os.makedirs(os.path.join(args.out, part))
     missing = []
     for rel in used:
@@ -138,7 +150,7 @@ def main():
         if not os.path.isfile(src):
             missing.append(rel)
             continue
-        dst = os.path.join(args.out, "first" if rel in first else "more", rel)
+        dst = os.path.join(args.out, part_of.get(rel, "more"), rel)
         os.makedirs(os.path.dirname(dst), exist_ok=True)
         if rel.endswith(".png"):
             with open(dst, "wb") as f:

@@ -1,7 +1,8 @@
 // Plays the web build in Debian's Chromium with phone emulation, by touch: the menu, an easy
 // game of three boards cleared tap by tap on a phone with a notch, the records after a reload, a
 // second tab that keeps the first one's records, storage that cannot be read or is damaged, the
-// pause while the page is hidden, and a start without network from the service worker's copy.
+// pause while the page is hidden, and a start without network from the service worker's copy;
+// the first screens drawn whole in English and in Chinese before the rest of the game arrives.
 // Then, on every screen shape a player holds (9:21, 9:19.5, 9:16, 3:4 and a tablet held
 // sideways), in both modes: the game covers the whole page with nothing black along its edges,
 // every tile's corners and the margin ring lie in the free part of the screen, the smallest tile
@@ -430,6 +431,39 @@ async function checkShape(browser, url, shape) {
   }
 }
 
+// A first visit in a language: the menu is drawn whole, its logo included, while the rest of the
+// game is held back, and only that language's package of the first screens was fetched.
+async function checkFirstScreensIn(browser, url, locale, language) {
+  const context = await browser.newContext({
+    viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true, locale,
+  });
+  const page = await context.newPage();
+  const asked = [];
+  const logs = [];
+  page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+  page.on('console', (m) => logs.push(m.text()));
+  page.on('pageerror', (e) => check(false, `${language} page error: ` + e.message));
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/twinpath-more.data*', async (route) => {
+    await held;
+    await route.continue();
+  });
+  try {
+    await page.goto(url + '?log');
+    await until(page, () => window.twinpathMenuShownMs !== undefined, null,
+      `the ${language} menu drawn whole before the rest of the game`, 20000);
+    check(logs.includes(`Lang = ${language}`), `the page read the browser's ${locale} as ${language}`);
+    const other = language === 'Chinese' ? 'English' : 'Chinese';
+    check(asked.includes(`/twinpath-${language}.data`) && !asked.includes(`/twinpath-${other}.data`),
+      `a ${language} first visit fetches its own pictures only (${asked.filter((p) => /twinpath-/.test(p)).join(' ')})`);
+    await page.screenshot({path: path.join(out, `menu-${language}.png`)});
+  } finally {
+    release();
+    await context.close();
+  }
+}
+
 function prefsValue(text, key) {
   const m = new RegExp(`(^|\\n)[^\\n]*\\b${key}\\b[^\\n]*`).exec(text);
   return m ? m[0].trim() : null;
@@ -620,6 +654,9 @@ async function main() {
     check(afterDamage['twinpath.prefs'] === good && prefsValue(good, 'RecordAllCount') !== null,
       'the last good copy is the store again');
     await context.close();
+
+    for (const [locale, language] of [['en-US', 'English'], ['zh-CN', 'Chinese']])
+      await checkFirstScreensIn(browser, url, locale, language);
 
     // The shapes in two lanes at once: most of a shape's time is the game's own waiting (the
     // menu's animations, the opening tour), which two pages spend side by side.
