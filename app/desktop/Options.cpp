@@ -87,7 +87,7 @@ bool Shot(Cursor& c, Options& o) {
 
 using ValueFn = bool (*)(Cursor&, Options&);
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     const char* argument;  // as the usage shows it; empty for a switch
     const char* help;
@@ -104,7 +104,7 @@ bool Seed(Cursor& c, Options& o) {
 }
 
 // Every option, in the order the usage lists them.
-const OptionSpec kOptions[] = {
+const OptionRule kOptions[] = {
     {"--width", "W", "window width in pixels, 64 to 100000 (default 540)",
      [](Cursor& c, Options& o) {
          return c.wholeNumber("--width", kMinWindow, kMaxWindow, o.width);
@@ -163,16 +163,16 @@ const OptionSpec kOptions[] = {
     {.name = "--help", .argument = "", .help = "print this help and exit", .flag = &Options::help},
 };
 
-const OptionSpec* Find(const std::string& name) {
+const OptionRule* Find(const std::string& name) {
     const std::string wanted = name == "-h" ? "--help" : name;
-    for (const OptionSpec& s : kOptions)
+    for (const OptionRule& s : kOptions)
         if (wanted == s.name) return &s;
     return nullptr;
 }
 
-bool Apply(const OptionSpec& spec, Cursor& c, Options& o) {
-    if (spec.apply) return spec.apply(c, o);
-    o.*spec.flag = spec.flagValue;
+bool Apply(const OptionRule& rule, Cursor& c, Options& o) {
+    if (rule.apply) return rule.apply(c, o);
+    o.*rule.flag = rule.flagValue;
     return true;
 }
 
@@ -182,7 +182,7 @@ std::string Usage() {
     std::string out =
         "usage: twinpath [OPTION]...\n"
         "The game in a window. Options:\n";
-    for (const OptionSpec& s : kOptions) {
+    for (const OptionRule& s : kOptions) {
         std::string head = std::string("  ") + s.name + (*s.argument ? " " : "") + s.argument;
         out += head + std::string(head.size() < 26 ? 26 - head.size() : 1, ' ') + s.help + "\n";
     }
@@ -194,12 +194,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Cursor c(argc, argv);
     while (!c.done()) {
         const std::string a = c.take();
-        const OptionSpec* spec = Find(a);
-        if (!spec) {
+        const OptionRule* rule = Find(a);
+        if (!rule) {
             error = "unknown option " + a;
             return std::nullopt;
         }
-        if (!Apply(*spec, c, o)) {
+        if (!Apply(*rule, c, o)) {
             error = c.error;
             return std::nullopt;
         }
