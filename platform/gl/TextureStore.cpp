@@ -176,6 +176,7 @@ Region TextureStore::sprite(const eng::Sprite& s) {
 std::optional<Region> TextureStore::byFile(const eng::Sprite& s) {
     auto it = byFile_.find(s.file);
     if (it != byFile_.end()) return it->second;
+    if (unreadable_.count(s.file)) return std::nullopt;
     std::string path = assetDir_ + "/" + s.file;
     std::optional<Region> r;
     int w = 0, h = 0;
@@ -195,6 +196,9 @@ std::optional<Region> TextureStore::byFile(const eng::Sprite& s) {
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (px && w > 0 && h > 0) r = store(px, w, h);
     stbi_image_free(px);
+    // A file on disk that cannot be read now will not become readable: it is not read again
+    // every frame. (In the browser a picture may still arrive with the second package.)
+    if (!r) unreadable_.insert(s.file);
 #endif
     if (r)
         byFile_[s.file] = *r;

@@ -76,6 +76,7 @@ class TextureStore : public RegionSource {
     std::vector<Page> pages_;
     std::map<std::string, Region> byFile_;
     std::set<std::string> missingLogged_;
+    std::set<std::string> unreadable_;  // pictures that could not be read, on the desktop
     struct Known {
         std::string file;
         Region region;
