@@ -81,7 +81,8 @@ void SkyDecorLayout::OnGUI() {
     Box panel{safe.x, safe.y, safe.x + safe.w, area.top};
     if (engine().find("MenuPanel/Canvas/TopImage"))
         panel = {top.x, safe.y, top.x + top.w, top.y + top.h};
-    // Above and below the board, beside it, or beside the top panel: whichever leaves most room.
+    // Above and below the board, beside it, or beside the top panel above it: whichever leaves
+    // most room.
     const Placing options[] = {
         InTwo({area.left, area.top, area.right, board.top},
               {area.left, board.bottom, area.right, area.bottom}, false),
@@ -90,9 +91,11 @@ void SkyDecorLayout::OnGUI() {
         InTwo({safe.x, safe.y, panel.left, panel.bottom},
               {panel.right, safe.y, safe.x + safe.w, panel.bottom}, true),
     };
+    // Beside a panel that stands beside the board, the board itself lies: that room is not free.
+    const size_t choices = play->topPanelBeside() ? 2 : 3;
     const Placing* best = &options[0];
-    for (const Placing& p : options)
-        if (p.size > best->size) best = &p;
+    for (size_t i = 1; i < choices; ++i)
+        if (options[i].size > best->size) best = &options[i];
     // As large as the room allows with the ornament turned any way (its diagonal fits), within a
     // sixth of the screen's shorter side, and never a dot.
     const float shorter = std::min(safe.w, safe.h);

@@ -23,8 +23,9 @@ struct Shape {
 
 // The two phones measured before, with their targets; the shapes from 9:21 to 3:4 and a tablet
 // held sideways, with at least the 24 x 24 of WCAG 2.2 (success criterion 2.5.8); a phone with a
-// notch; and a phone held sideways, whose top panel leaves some 300 px for a hard board's twelve
-// rows: its tiles are shown as large as that allows, with no figure to hold them to.
+// notch; and a phone held sideways with its notch at a side, whose top panel stands beside the
+// board so that the board has the whole height: held to what that gave (some 369 px for a hard
+// board's twelve rows and the margin ring, a little under 24 px a row).
 const Shape kShapes[] = {
     {"9:19.5 390x844", 390, 844, 3, {}, 38, 34, 32, 27},
     {"9:18.5 360x740", 360, 740, 3, {}, 38, 34, 28, 24},
@@ -33,7 +34,7 @@ const Shape kShapes[] = {
     {"3:4 768x1024", 768, 1024, 2, {}, 24, 24, 24, 24},
     {"9:19.5 notched 390x844", 390, 844, 3, {47, 0, 34, 0}, 38, 34, 32, 27},
     {"4:3 1024x768", 1024, 768, 2, {}, 24, 24, 24, 24},
-    {"19.5:9 844x390", 844, 390, 3, {0, 47, 21, 47}, 0, 0, 0, 0},
+    {"19.5:9 844x390", 844, 390, 3, {0, 47, 21, 47}, 40, 30, 32, 23.5f},
 };
 
 struct Seen {
@@ -90,7 +91,7 @@ TEST(Framing, EveryTileAndTheMarginRingAreOnScreenAndBigEnoughToTap) {
                 EXPECT_TRUE(Within(m, seen.area, slack))
                     << where << ": the margin ring at " << m.x << "," << m.y;
             std::printf(
-                "[ framing ] %-24s %s: smallest tile %.0fx%.0f CSS px, %s view, field of "
+                "[ framing ] %-24s %s: smallest tile %.1fx%.1f CSS px, %s view, field of "
                 "view %.1f, pitch %.1f\n",
                 s.name, mode ? "hard" : "easy", minW, minH, seen.fitted ? "fitted" : "set-up",
                 seen.view.fieldOfView, seen.view.pitch);
@@ -101,10 +102,15 @@ TEST(Framing, EveryTileAndTheMarginRingAreOnScreenAndBigEnoughToTap) {
 }
 
 TEST(Framing, TheSetUpViewStaysWhereItShowsTheBoardAndEveryBoardSharesTheView) {
+    // A phone held sideways shows the board larger with the top panel beside it: the panel goes
+    // there and the view is fitted to the whole height. A tablet held sideways keeps both.
     struct Case {
         int w, h;
-        bool fitted;
-    } cases[] = {{2048, 1536, false}, {1080, 1920, true}, {1080, 2340, true}};
+        bool fitted, beside;
+    } cases[] = {{2048, 1536, false, false},
+                 {1080, 1920, true, false},
+                 {1080, 2340, true, false},
+                 {2532, 1170, true, true}};
     for (const Case& c : cases) {
         gametest::GameOptions o;
         o.width = c.w;
@@ -114,6 +120,16 @@ TEST(Framing, TheSetUpViewStaysWhereItShowsTheBoardAndEveryBoardSharesTheView) {
         g.app().step();
         PlayScript* play = g.play();
         EXPECT_EQ(play->boardViewFitted(), c.fitted) << c.w << "x" << c.h;
+        EXPECT_EQ(play->topPanelBeside(), c.beside) << c.w << "x" << c.h;
+        // The panel is where the free area says: above it and centred, or at its left.
+        eng::GameObject* panel = g.engine().find("MenuPanel/Canvas/TopImage");
+        ASSERT_NE(panel, nullptr);
+        const eng::Rect p = eng::ResolveUiRect(*panel, g.engine().screen());
+        const viewfit::Area area = play->BoardArea();
+        if (c.beside)
+            EXPECT_TRUE(p.x == 0 && p.x + p.w < area.left && p.y + p.h > area.top);
+        else
+            EXPECT_TRUE(p.y + p.h < area.top && std::abs(p.x + p.w / 2 - c.w / 2.0f) < 1);
         const viewfit::Pose view = play->boardView();
         const auto& slots = g.shared().MakeCube.FrameDefPos;
         for (int i = 0; i < 4; ++i)
@@ -122,9 +138,14 @@ TEST(Framing, TheSetUpViewStaysWhereItShowsTheBoardAndEveryBoardSharesTheView) {
         EXPECT_FLOAT_EQ(cam->fieldOfView, view.fieldOfView);
         EXPECT_NEAR(cam->gameObject().eulerAngles().x, view.pitch, 1e-3f);
         if (c.fitted) {
-            // A fitted board is seen more steeply, from farther away, through a narrower view.
-            EXPECT_GT(view.pitch, 43.5f);
-            EXPECT_LT(view.fieldOfView, c.h > 2000 ? 44.0f : 35.0f);  // the table's, hard mode
+            // A fitted board is seen from farther away, through a narrower view, and more
+            // steeply where the height leaves room for it (not on a screen held sideways).
+            if (c.w < c.h)
+                EXPECT_GT(view.pitch, 43.5f);
+            else
+                EXPECT_FLOAT_EQ(view.pitch, 43.5f);
+            const float tableFov = c.w > c.h ? 27.0f : c.h > 2000 ? 44.0f : 35.0f;  // hard mode
+            EXPECT_LT(view.fieldOfView, tableFov);
         } else {
             EXPECT_EQ(view.offset, (eng::Vec3{0, 6, -6}));
             EXPECT_FLOAT_EQ(view.pitch, 43.5f);
