@@ -5,17 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 #include <vector>
 
-#include "autoplay/AutoPlayer.h"
-#include "menu/MenuScript.h"
-#include "platform/ads/SimulatedAdClient.h"
+#include "bench/support/HardGame.h"
 #include "platform/gl/DrawList.h"
-#include "platform/headless/Headless.h"
-#include "play/PlayScript.h"
-#include "scenes/Boot.h"
 
 // Every allocation of the program is counted; a measurement reads the count before and after.
 // These replace the library's operators, so malloc and free do pair up (GCC cannot see that).
@@ -47,12 +41,6 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 // Regions for the list builder without a GPU: every picture and glyph in one place.
 class FlatRegions : public gl::RegionSource {
   public:
@@ -69,32 +57,18 @@ class FlatRegions : public gl::RegionSource {
 };
 
 // A hard game on the headless engine, played by the autoplayer until its first board is in play.
-struct HardBoardInPlay {
-    eng::HeadlessApp app{[] {
-        eng::HeadlessConfig cfg;
-        cfg.seed = 3;
-        cfg.captureLog = false;
-        cfg.width = 1080;
-        cfg.height = 2340;
-        return cfg;
-    }()};
-    eng::Engine& e = app.engine();
-    autoplay::AutoPlayer player{e};
-
-    HardBoardInPlay() {
-        GameServices services;
-        services.ads = std::make_unique<eng::SimulatedAdClient>(e);
-        BootGame(e, std::move(services));
-        bool pressed = false;
-        for (int i = 0; i < 60 * 60 && !player.boardReady(); ++i) {
-            if (!pressed && e.sceneName() == "Menu") {
-                MenuScript* m = e.findBehaviour<MenuScript>();
-                if (m && m->keyBusyTime() <= 0 && e.frameCount() > 50)
-                    pressed = player.tapUi("MenuGroup/Canvas/PbHard");
-            }
-            player.beforeFrame(app.frameTime());  // closes the interstitial; taps no tile yet
-            app.step();
-        }
+struct HardBoardInPlay : bench::HardGame {
+    HardBoardInPlay()
+        : bench::HardGame([] {
+              eng::HeadlessConfig cfg;
+              cfg.seed = 3;
+              cfg.width = 1080;
+              cfg.height = 2340;
+              return cfg;
+          }()) {
+        // The autoplayer closes the interstitial; it taps no tile before the board is ready.
+        for (int i = 0; i < 60 * 60 && !player.boardReady(); ++i)
+            step();
         app.stepSeconds(1.0f);  // the tiles settle in their cells
     }
 };
@@ -140,28 +114,11 @@ void BM_TapFrames(benchmark::State& state) {
     for (auto _ : state) {
         eng::HeadlessConfig cfg;
         cfg.seed = seed++;
-        cfg.captureLog = false;
-        eng::HeadlessApp app(cfg);
-        eng::Engine& e = app.engine();
-        GameServices services;
-        services.ads = std::make_unique<eng::SimulatedAdClient>(e);
-        BootGame(e, std::move(services));
-        autoplay::AutoPlayer player(e);
-        bool pressed = false;
-        for (int i = 0; i < 60 * 60 * 10; ++i) {
-            if (!pressed && e.sceneName() == "Menu") {
-                MenuScript* m = e.findBehaviour<MenuScript>();
-                if (m && m->keyBusyTime() <= 0 && e.frameCount() > 50)
-                    pressed = player.tapUi("MenuGroup/Canvas/PbHard");
-            }
-            player.beforeFrame(app.frameTime());
-            double t0 = ThreadSeconds();
-            app.step();
-            double t = ThreadSeconds() - t0;
+        bench::HardGame game(cfg);
+        for (int i = 0; i < 60 * 60 * 10 && !game.over(); ++i) {
+            const double t = game.step();
             all.push_back(t);
-            if (e.input().pointerDown() && e.sceneName() == "MainGame") taps.push_back(t);
-            PlayScript* p = e.findBehaviour<PlayScript>();
-            if (p && p->gameOverType() == 2900) break;
+            if (game.e.input().pointerDown() && game.e.sceneName() == "MainGame") taps.push_back(t);
         }
     }
     std::sort(taps.begin(), taps.end());

@@ -4,51 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
-#include "autoplay/AutoPlayer.h"
-#include "menu/MenuScript.h"
-#include "platform/ads/SimulatedAdClient.h"
-#include "platform/headless/Headless.h"
-#include "play/PlayScript.h"
-#include "scenes/Boot.h"
+#include "bench/support/HardGame.h"
 
 namespace {
-
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // Per-frame CPU seconds of one whole hard game; the autoplayer's own looking is not counted.
 std::vector<double> PlayHardGame(uint64_t seed) {
     eng::HeadlessConfig cfg;
     cfg.seed = seed;
-    cfg.captureLog = false;
-    eng::HeadlessApp app(cfg);
-    eng::Engine& e = app.engine();
-    GameServices services;
-    services.ads = std::make_unique<eng::SimulatedAdClient>(e);
-    BootGame(e, std::move(services));
-    autoplay::AutoPlayer player(e);
+    bench::HardGame game(cfg);
     std::vector<double> frames;
     frames.reserve(6000);
-    bool pressed = false;
-    for (int i = 0; i < 60 * 60 * 10; ++i) {
-        if (!pressed && e.sceneName() == "Menu") {
-            MenuScript* m = e.findBehaviour<MenuScript>();
-            if (m && m->keyBusyTime() <= 0 && e.frameCount() > 50)
-                pressed = player.tapUi("MenuGroup/Canvas/PbHard");
-        }
-        player.beforeFrame(app.frameTime());
-        double t0 = ThreadSeconds();
-        app.step();
-        frames.push_back(ThreadSeconds() - t0);
-        PlayScript* p = e.findBehaviour<PlayScript>();
-        if (p && p->gameOverType() == 2900) break;
-    }
+    for (int i = 0; i < 60 * 60 * 10 && !game.over(); ++i)
+        frames.push_back(game.step());
     return frames;
 }
 
