@@ -1,8 +1,9 @@
 // Preferences store: integers and floats by string key. A missing key reads as its default.
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "platform/PrefsChange.h"
 
 namespace eng {
 
@@ -21,14 +22,10 @@ class PrefsValues {
 
 class PrefsStore : public PrefsValues {
   public:
-    // Writes that belong together, as a function of the values they change. A persistent store
-    // applies it to what is stored at the moment it writes (another copy of the game may have
-    // written since this one read), so it may run more than once and on other values than the
-    // caller saw: it must depend on nothing but them and what it holds by value.
-    using Change = std::function<void(PrefsValues&)>;
-
-    // Applies `change` as one step: all of its writes reach permanent storage, or none does.
-    virtual void update(const Change& change) = 0;
+    // Applies `change` as one step: all of its writes reach permanent storage, or none does. A
+    // persistent store applies it to what is stored at the moment it writes, which may be later
+    // (see PrefsChange); the values read right after the call already show it.
+    virtual void update(const PrefsChange& change) = 0;
 
     // A single write, or forgetting everything, is a change of its own.
     void setInt(const std::string& key, int value) override;

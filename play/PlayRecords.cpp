@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "play/FinishedGame.h"
 #include "play/PlayScript.h"
 
 namespace {
@@ -39,31 +40,40 @@ void PlayScript::ReadRecord(int rei) {
     RecordTimeFormatted = FormatClock(RecordTime);
 }
 
+RecordsAfterGame RecordsAfter(const FinishedGame& game, const eng::PrefsValues& stored) {
+    RecordsAfterGame after;
+    const int all = stored.getInt("RecordAllCount");
+    // Clamped before adding, so a damaged huge count cannot overflow.
+    after.allCount = all < 0 ? 1 : std::min(all, 19998) + 1;
+    after.modeCount = StoredCount(stored, game.mode) + 1;
+    // The very first game finished on the device never sets a best time; a stored best below
+    // 10 s counts as none and is replaced by any finished game.
+    const float best = StoredBest(stored, game.mode);
+    after.newBest = after.allCount >= 2 && (game.time < best || best < 10);
+    return after;
+}
+
+eng::PrefsChange StoreFinishedGame(const FinishedGame& game) {
+    return eng::PrefsChange("a finished game", game,
+                            [](const FinishedGame& g, eng::PrefsValues& p) {
+                                const RecordsAfterGame after = RecordsAfter(g, p);
+                                p.setInt("RecordAllCount", after.allCount);
+                                p.setInt(CountKey(g.mode), after.modeCount);
+                                if (after.newBest) p.setFloat(TimeKey(g.mode), g.time);
+                            });
+}
+
 void PlayScript::WriteRecord(int rei, bool flag) {
     (void)flag;  // the only caller passes false; it changes nothing
     if (RecordCount <= 999998) RecordCount += 1;
     // One finished game is one change of the store, worked out on the records stored when it is
     // written: a game that another copy of the game finished meanwhile keeps its count, and the
-    // better of the two best times stays.
-    const float run = CurrentRunTime;
-    bool newBest = false;
-    engine().prefs().update([rei, run, &newBest](eng::PrefsValues& p) {
-        newBest = false;
-        int all = p.getInt("RecordAllCount");
-        // Clamped before adding, so a damaged huge count cannot overflow.
-        int stored = all < 0 ? 1 : std::min(all, 19998) + 1;
-        p.setInt("RecordAllCount", stored);
-        p.setInt(CountKey(rei), StoredCount(p, rei) + 1);
-        // The very first game finished on the device never sets a best time.
-        if (stored < 2) return;
-        // A stored best below 10 s counts as none and is replaced by any finished game.
-        float best = StoredBest(p, rei);
-        if (run < best || best < 10) {
-            p.setFloat(TimeKey(rei), run);
-            newBest = true;
-        }
-    });
-    NewBestTime = newBest;
+    // better of the two best times stays. Whether this game shows a new best is decided here,
+    // from the records as they read now, not from when the store gets to write.
+    const FinishedGame game{rei, CurrentRunTime};
+    eng::PrefsStore& prefs = engine().prefs();
+    NewBestTime = RecordsAfter(game, prefs).newBest;
+    prefs.update(StoreFinishedGame(game));
 }
 
 void PlayScript::ReadSetting() {

@@ -41,7 +41,7 @@ class MemoryPrefs : public PrefsStore {
         return image_.getFloat(key, def);
     }
     bool hasKey(const std::string& key) const override { return image_.hasKey(key); }
-    void update(const Change& change) override { change(image_); }
+    void update(const PrefsChange& change) override { change(image_); }
     const PrefsMap& values() const { return image_.values(); }
 
   private:

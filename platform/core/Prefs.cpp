@@ -4,16 +4,33 @@
 
 namespace eng {
 
+namespace {
+
+template <class T>
+struct KeyValue {
+    std::string key;
+    T value;
+};
+
+struct Nothing {};
+
+}  // namespace
+
 void PrefsStore::setInt(const std::string& key, int value) {
-    update([key, value](PrefsValues& v) { v.setInt(key, value); });
+    update(PrefsChange(key, KeyValue<int>{key, value}, [](const KeyValue<int>& kv, PrefsValues& v) {
+        v.setInt(kv.key, kv.value);
+    }));
 }
 
 void PrefsStore::setFloat(const std::string& key, float value) {
-    update([key, value](PrefsValues& v) { v.setFloat(key, value); });
+    update(PrefsChange(
+        key, KeyValue<float>{key, value},
+        [](const KeyValue<float>& kv, PrefsValues& v) { v.setFloat(kv.key, kv.value); }));
 }
 
 void PrefsStore::clear() {
-    update([](PrefsValues& v) { v.clear(); });
+    update(PrefsChange("forgetting every value", Nothing{},
+                       [](const Nothing&, PrefsValues& v) { v.clear(); }));
 }
 
 int PrefsImage::getInt(const std::string& key, int def) const {

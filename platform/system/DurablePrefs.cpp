@@ -27,7 +27,7 @@ const PrefsMap& DurablePrefs::values() const {
     return image_.values();
 }
 
-void DurablePrefs::update(const Change& change) {
+void DurablePrefs::update(const PrefsChange& change) {
     refresh();
     change(image_);
     unsaved_.push_back(change);
@@ -96,7 +96,7 @@ bool DurablePrefs::save() {
             break;
     }
     PrefsImage next(std::move(base));
-    for (const Change& change : unsaved_)
+    for (const PrefsChange& change : unsaved_)
         change(next);
     const std::string text = EncodePrefs(next.values());
     image_ = next;
@@ -180,7 +180,7 @@ void DurablePrefs::refresh() const {
 
 void DurablePrefs::rebuild(PrefsMap stored) const {
     PrefsImage next(std::move(stored));
-    for (const Change& change : unsaved_)
+    for (const PrefsChange& change : unsaved_)
         change(next);
     image_ = std::move(next);
 }

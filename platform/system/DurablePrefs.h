@@ -37,7 +37,7 @@ class DurablePrefs : public PrefsStore {
     int getInt(const std::string& key, int def = 0) const override;
     float getFloat(const std::string& key, float def = 0.0f) const override;
     bool hasKey(const std::string& key) const override;
-    void update(const Change& change) override;
+    void update(const PrefsChange& change) override;
 
     // The values as the game sees them now.
     const PrefsMap& values() const;
@@ -83,7 +83,7 @@ class DurablePrefs : public PrefsStore {
     void rebuild(PrefsMap stored) const;
 
     LogFn log_;
-    std::vector<Change> unsaved_;
+    std::vector<PrefsChange> unsaved_;
     bool repair_ = false;  // the current text is damaged: the next write keeps it aside
     mutable PrefsImage image_;
     mutable std::string seen_;  // the current text as last read or written

@@ -211,7 +211,7 @@ TEST_F(KillTest, JudgeRejectsWhatIsNotAWholeRecord) {
     torn["RecordCount0_1"] = std::get<int>(torn["RecordCount0_1"]) + 1;
     ASSERT_NE(StoreAfter(9), torn);
     eng::PrefsImage twice(*StoreAfter(9));  // write 9 applied twice
-    crashtest::ChangeOfWrite(twice, 9);
+    crashtest::ChangeOfWrite(9, twice);
     const struct {
         const char* what;
         std::string text;
@@ -304,7 +304,7 @@ TEST_F(KillTest, KillAtEveryStepOfARepair) {
             crashtest::ApplyWrite(store, 4);
         })) << s.what;
         eng::PrefsImage expected(*StoreAfter(2));  // the backup, and write 4 if it got through
-        if (s.repaired) crashtest::ChangeOfWrite(expected, 4);
+        if (s.repaired) crashtest::ChangeOfWrite(4, expected);
         EXPECT_EQ(Judge(backup_, 2), Verdict::After) << s.what;  // holds write 2, untouched
         eng::FilePrefs next(store_.string());
         EXPECT_EQ(next.values(), expected.values()) << s.what;

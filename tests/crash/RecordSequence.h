@@ -19,7 +19,7 @@ inline eng::PrefsMap StartStore() {
             {"RecordTime0_0", 5000.25f}, {"RecordTime0_1", 6000.25f}, {"SelSound", 0}};
 }
 
-inline void ChangeOfWrite(eng::PrefsValues& p, int n) {
+inline void ChangeOfWrite(const int& n, eng::PrefsValues& p) {
     const std::string mode = std::to_string(n % 2);
     // Two games in three better than all before them, the third slower.
     const float time = n % 3 == 2 ? 9000.5f : 4900.5f - static_cast<float>(n);
@@ -35,13 +35,13 @@ inline std::optional<eng::PrefsMap> StoreAfter(int n) {
     if (n < -1) return std::nullopt;
     eng::PrefsImage store(StartStore());
     for (int k = 0; k <= n; ++k)
-        ChangeOfWrite(store, k);
+        ChangeOfWrite(k, store);
     return store.values();
 }
 
 // Performs write n on a store, as one change.
 inline void ApplyWrite(eng::PrefsStore& store, int n) {
-    store.update([n](eng::PrefsValues& p) { ChangeOfWrite(p, n); });
+    store.update(eng::PrefsChange("write " + std::to_string(n), n, &ChangeOfWrite));
 }
 
 }  // namespace crashtest

@@ -58,12 +58,12 @@ TEST(SharedStore, TwoCopiesFinishingGamesKeepEveryCountAndTheBestTime) {
     const std::string store = dir.file("prefs.txt");
     {
         eng::FilePrefs seed(store);
-        seed.update([](eng::PrefsValues& p) {
+        seed.update(eng::PrefsChange("the start", 0, [](const int&, eng::PrefsValues& p) {
             p.setInt("RecordAllCount", 5);
             p.setInt("RecordCount0_0", 5);
             p.setFloat("RecordTime0_0", 100000.0f);
             p.setInt("SelSound", 0);
-        });
+        }));
     }
     const int games = 25;
     // Both have read the store before either finishes a game.

@@ -40,7 +40,9 @@ Game::Game(const GameOptions& o) {
         timeline.push_back({e.time(), l});
     };
     GameServices services;
-    if (!o.prefsFile.empty())
+    if (o.prefsStore)
+        services.prefs = o.prefsStore();
+    else if (!o.prefsFile.empty())
         services.prefs = std::make_unique<eng::FilePrefs>(
             o.prefsFile, [&e](const std::string& l) { e.log().warn(l); });
     auto ads = std::make_unique<eng::SimulatedAdClient>(e, o.ads);

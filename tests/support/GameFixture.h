@@ -23,6 +23,8 @@ struct GameOptions {
     int width = 1080, height = 1920;
     std::string language = "English";
     std::string prefsFile;  // empty: a store in memory
+    // When set, the store to play with instead (prefsFile is then not used).
+    std::function<std::unique_ptr<eng::PrefsStore>()> prefsStore;
     eng::SimulatedAdConfig ads{};
     uint64_t shuffleSeed = 0;  // nonzero: behaviours' frame steps in a shuffled order
     double startTime = 0;      // game time before the first frame: a device up this long

@@ -71,11 +71,11 @@ std::vector<std::string> KeptCopies(const std::string& dir, const std::string& f
 
 // A finished game as the game stores it: counted, and the better best time kept.
 void FinishGame(eng::PrefsStore& p, float time) {
-    p.update([time](eng::PrefsValues& v) {
+    p.update(eng::PrefsChange("a finished game", time, [](const float& t, eng::PrefsValues& v) {
         v.setInt("RecordAllCount", v.getInt("RecordAllCount") + 1);
         float best = v.getFloat("RecordTime0_0");
-        if (best <= 0 || time < best) v.setFloat("RecordTime0_0", time);
-    });
+        if (best <= 0 || t < best) v.setFloat("RecordTime0_0", t);
+    }));
 }
 
 }  // namespace
@@ -283,11 +283,11 @@ TEST(FilePrefs, AFailedWriteIsOneLineWithItsReason) {
     Logged log;
     FilePrefs p(path, log.fn());
     log.lines.clear();
-    p.update([](eng::PrefsValues& v) {
+    p.update(eng::PrefsChange("a finished game", 0, [](const int&, eng::PrefsValues& v) {
         v.setInt("RecordAllCount", 1);
         v.setInt("RecordCount0_0", 1);
         v.setFloat("RecordTime0_0", 90);
-    });
+    }));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(
         log.lines[0].rfind("Preferences: could not write " + path + " (cannot create " + tmp, 0),
