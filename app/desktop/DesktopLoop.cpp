@@ -17,7 +17,6 @@ DriverOptions DriverOptionsOf(const Options& o) {
     d.tapPair =
         o.demo || o.shots.count("selected") || o.shots.count("line") || o.shots.count("hint");
     d.playToEnd = o.autoplay || o.shots.count("final") || o.shots.count("record");
-    d.testHook = o.testHook;
     if (o.shots.count("menu_later")) d.menuSeconds = 4.8f;
     return d;
 }
@@ -30,21 +29,19 @@ double Milliseconds(std::chrono::steady_clock::time_point a,
 }  // namespace
 
 DesktopLoop::DesktopLoop(eng::Engine& engine, desk::GlfwWindow& window, gl::GlRenderer& renderer,
-                         const Options& options)
+                         const Options& options, LoopObserver* observer)
     : engine_(engine),
       window_(window),
       renderer_(renderer),
       opt_(options),
+      observer_(observer),
       driver_(engine, DriverOptionsOf(options)),
       clock_(desk::GlfwWindow::now()),
       shotsLeft_(options.shots),
       lastDrawn_(-kKeepAliveSeconds) {}
 
 int DesktopLoop::run() {
-    if (opt_.testHook) {
-        std::printf("window %lu\n", window_.nativeId());
-        std::fflush(stdout);
-    }
+    if (observer_) observer_->windowOpened(window_.nativeId());
     while (pass()) {
     }
     for (auto& [moment, file] : shotsLeft_) {
@@ -66,6 +63,7 @@ bool DesktopLoop::pass() {
         return true;
     }
     if (opt_.fixedDt) dt = *opt_.fixedDt;
+    if (observer_) observer_->beforeFrame();
     driver_.beforeFrame(dt);
 
     const auto t0 = Clock::now();
@@ -113,7 +111,7 @@ void DesktopLoop::takeShots(const std::set<std::string>& moments, int w, int h) 
         auto it = shotsLeft_.find(m);
         if (it == shotsLeft_.end()) continue;
         if (!renderer_.screenshot(it->second, w, h)) status_ = 1;
-        if (opt_.testHook) driver_.printLayout(m);
+        if (observer_) observer_->shotWritten(m);
         std::printf("shot %s %s %d %d\n", m.c_str(), it->second.c_str(), w, h);
         std::fflush(stdout);
         shotsLeft_.erase(it);

@@ -9,6 +9,7 @@
 
 #include "app/common/ProgramClock.h"
 #include "app/desktop/GameDriver.h"
+#include "app/desktop/LoopObserver.h"
 #include "app/desktop/Measure.h"
 #include "app/desktop/Options.h"
 #include "platform/Engine.h"
@@ -19,8 +20,9 @@ namespace app {
 
 class DesktopLoop {
   public:
+    // `observer`, when given, hears of the loop's steps (see LoopObserver.h).
     DesktopLoop(eng::Engine& engine, desk::GlfwWindow& window, gl::GlRenderer& renderer,
-                const Options& options);
+                const Options& options, LoopObserver* observer = nullptr);
     // Runs until the window closes, the game quits or the command line's end is reached; the
     // exit status (1 when a screenshot failed or a moment asked for never came).
     int run();
@@ -43,6 +45,7 @@ class DesktopLoop {
     desk::GlfwWindow& window_;
     gl::GlRenderer& renderer_;
     const Options& opt_;
+    LoopObserver* observer_;
     GameDriver driver_;
     FrameClock clock_;
     std::map<std::string, std::string> shotsLeft_;

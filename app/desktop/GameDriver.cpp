@@ -1,14 +1,9 @@
 #include "app/desktop/GameDriver.h"
 
-#include "autoplay/Framing.h"
 #include "board/MakeCube.h"
 #include "play/PlayScript.h"
 
 namespace app {
-
-int GameDriver::tilesLeft() const {
-    return player_.board() ? SharedState(engine_).PlayScript.CardAmount : -1;
-}
 
 void GameDriver::reach(const std::string& moment) {
     if (reached_.insert(moment).second) pending_.insert(moment);
@@ -18,78 +13,6 @@ std::set<std::string> GameDriver::takeMoments() {
     std::set<std::string> out;
     out.swap(pending_);
     return out;
-}
-
-void GameDriver::printLayout(const std::string& moment) const {
-    const eng::Camera* cam = engine_.mainCamera();
-    engine_.forEachObject([&](eng::GameObject& o) {
-        if (o.markedForDestroy() || !o.activeInHierarchy()) return;
-        if (auto* t = o.getComponent<eng::UiText>(); t && !t->text.empty()) {
-            eng::Rect r = eng::ResolveUiRect(o, engine_.screen());
-            std::printf("text %s %.0f %.0f %.0f %.0f %s|%s\n", moment.c_str(), r.x, r.y, r.w, r.h,
-                        o.parent() ? o.parent()->name().c_str() : "", t->text.c_str());
-        }
-        if (auto* img = o.getComponent<eng::UiImage>(); img && img->color.a > 0) {
-            eng::Rect r = eng::ResolveUiRect(o, engine_.screen());
-            std::printf("image %s %.0f %.0f %.0f %.0f %s\n", moment.c_str(), r.x, r.y, r.w, r.h,
-                        o.name().c_str());
-        }
-        auto* sr = o.getComponent<eng::SpriteRenderer>();
-        if (!cam || !sr || !sr->sprite || o.name() != "Card" || !o.parent() ||
-            o.parent()->name() != "Cards")
-            return;
-        eng::Vec3 s = engine_.worldToScreenPoint(*cam, o.position());
-        if (s.z > 0)
-            std::printf("face %s %.1f %.1f %s\n", moment.c_str(), s.x, s.y,
-                        sr->sprite->file.c_str());
-    });
-    for (const autoplay::PictureOnScreen& p : autoplay::LookAtPictures(engine_)) {
-        const bool marker = p.name == "HintArrow";
-        std::printf("%s %s%s%s %.1f %.1f %.1f %.1f\n", marker ? "marker" : "decor", moment.c_str(),
-                    marker ? "" : " ", marker ? "" : p.name.c_str(), p.left, p.top, p.right,
-                    p.bottom);
-    }
-    if (PlayScript* play = player_.play(); play && engine_.sceneName() == "MainGame") {
-        const autoplay::BoardOnScreen board = autoplay::LookAtBoard(engine_);
-        for (const auto& t : board.tiles) {
-            std::printf("tile %s %s %.1f %.1f", moment.c_str(), t.name.c_str(), t.tapWidth,
-                        t.tapHeight);
-            for (eng::Vec2 c : t.corners)
-                std::printf(" %.1f %.1f", c.x, c.y);
-            std::printf("\n");
-        }
-        for (eng::Vec2 m : board.margin)
-            std::printf("margin %s %.1f %.1f\n", moment.c_str(), m.x, m.y);
-        const viewfit::Area a = play->BoardArea();
-        std::printf("area %s %.1f %.1f %.1f %.1f\n", moment.c_str(), a.left, a.top, a.right,
-                    a.bottom);
-    }
-    std::fflush(stdout);
-}
-
-void GameDriver::printHook() {
-    int tiles = tilesLeft();
-    if (tiles != lastTiles_ && player_.boardReady()) {
-        std::printf("tiles %d\n", tiles);
-        lastTiles_ = tiles;
-    }
-    // Finding the removable pairs walks the whole board: do it when the board changed, and now
-    // and then in case the camera moved.
-    if (!player_.boardReady() || (tiles == pairTiles_ && ++sincePairs_ < 30)) return;
-    pairTiles_ = tiles;
-    sincePairs_ = 0;
-    auto found = player_.removablePairs();
-    if (found.empty()) return;
-    auto a = player_.screenPointOfTile(found[0].a), b = player_.screenPointOfTile(found[0].b);
-    if (!a || !b) return;
-    char line[160];
-    std::snprintf(line, sizeof line, "pair %d %d %d %d", static_cast<int>(a->x),
-                  static_cast<int>(a->y), static_cast<int>(b->x), static_cast<int>(b->y));
-    if (line != lastPairLine_) {
-        std::printf("%s\n", line);
-        lastPairLine_ = line;
-    }
-    std::fflush(stdout);
 }
 
 void GameDriver::tapFirstOfPair(float wait) {
@@ -111,7 +34,6 @@ GameDriver::Step GameDriver::searchStep() const {
 void GameDriver::beforeFrame(float dt) {
     noteScene(dt);
     wait_ -= dt;
-    if (opt_.testHook) printHook();
     noteMoments(dt);
     if (wait_ > 0) return;
     switch (step_) {
@@ -155,10 +77,6 @@ void GameDriver::noteScene(float dt) {
     if (engine_.sceneName() != scene_) {
         scene_ = engine_.sceneName();
         inScene_ = 0;
-        if (opt_.testHook) {
-            std::printf("scene %s\n", scene_.c_str());
-            std::fflush(stdout);
-        }
     }
     inScene_ += dt;
 }

@@ -1,11 +1,9 @@
 // Plays the game from inside the program, for screen tests, measurements and demonstrations:
 // it presses the menu's mode button, taps a removable pair on the board, asks for a hint and can
 // play on to the final panel. Every press goes through the engine's input queue at the screen
-// point a player would touch. It also names the moments screenshots are taken at and, with the
-// test hook, prints where the tiles of a removable pair are so an outside tool can click them.
+// point a player would touch. It also names the moments screenshots are taken at.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,7 +17,6 @@ struct DriverOptions {
     int mode = -1;           // -1: touch nothing; 0 easy, 1 hard: press that button on the menu
     bool tapPair = false;    // select a tile, then its partner, then ask for a hint
     bool playToEnd = false;  // go on removing pairs until the final panel
-    bool testHook = false;   // print positions and counts to stdout
     // Seconds in the menu before the mode button is pressed (the menu's animations are over by
     // "menu_later").
     float menuSeconds = 2.0f;
@@ -35,10 +32,6 @@ class GameDriver {
     // Moments reached by the last frame ("menu", "menu_later", "play", "selected", "line",
     // "hint", "final", "record" (1.5 s after "final")), each reported once.
     std::set<std::string> takeMoments();
-    // Test hook: what is where on the screen at a moment: text labels and images, tile faces,
-    // the tiles' tap targets and the margin ring (board in play), the hint markers and the
-    // decorations.
-    void printLayout(const std::string& moment) const;
 
   private:
     enum class Step { Menu, WaitBoard, First, Second, AfterPair, Hint, Playing, Done };
@@ -52,8 +45,6 @@ class GameDriver {
     Step searchStep() const;
     // Taps the first tile of the first removable pair and waits `wait` seconds on success.
     void tapFirstOfPair(float wait);
-    int tilesLeft() const;
-    void printHook();
 
     eng::Engine& engine_;
     DriverOptions opt_;
@@ -65,10 +56,6 @@ class GameDriver {
     std::string scene_;
     autoplay::Pair pair_{};
     bool hintDone_ = false;
-    int lastTiles_ = -1;
-    int pairTiles_ = -1;
-    int sincePairs_ = 0;
-    std::string lastPairLine_;
     std::set<std::string> reached_, pending_;
 };
 

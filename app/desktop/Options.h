@@ -19,7 +19,6 @@ struct Options {
     int mode = -1;                             // -1: no driver; 0 easy, 1 hard
     bool demo = false;                         // tap a pair and ask for a hint
     bool autoplay = false;                     // play to the final panel
-    bool testHook = false;                     // print scene, tile positions and counts to stdout
     bool measure = false;                      // print CPU per frame, draw calls and peak memory
     std::string assets;                        // asset folder
     std::optional<unsigned long long> seed;

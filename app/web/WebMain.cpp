@@ -1,247 +1,16 @@
-// The game in a browser page: the engine's frame runs on the page's animation frames, drawn into
-// a WebGL2 canvas that covers the whole page.
+// The page's program: one game, started when the page has loaded the program, run on the page's
+// animation frames, paused while the page is hidden and given its quit steps when the page goes.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
-#include <ctime>
 #include <memory>
-#include <string>
 
-#include "app/common/ProgramClock.h"
-#include "app/web/BoardQuery.h"
-#include "platform/Engine.h"
-#include "platform/ads/SimulatedAdClient.h"
-#include "platform/audio/OpenAlAudio.h"
-#include "platform/web/CanvasLayout.h"
-#include "platform/web/StoragePrefs.h"
-#include "platform/web/TestQuery.h"
-#include "platform/web/WebInput.h"
-#include "platform/web/WebLanguage.h"
-#include "platform/web/WebRenderer.h"
-#include "scenes/Boot.h"
+#include "app/web/WebApp.h"
 
-// navigator.language, or "" when the browser gives none. Caller frees.
-// clang-format off
-EM_JS(char*, tp_browser_language, (), {
-    var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
-    var size = lengthBytesUTF8(tag) + 1;
-    var out = _malloc(size);
-    stringToUTF8(tag, out, size);
-    return out;
-});
-// clang-format on
-
-// Whether the page's address asks for the diagnostic log ("?log").
-// clang-format off
-EM_JS(int, tp_page_asks_for_log, (), {
-    return new URLSearchParams(location.search).has("log") ? 1 : 0;
-});
-// clang-format on
-
-// The safe-area insets of the page in CSS pixels (top, right, bottom, left), as the page's
-// probe element measures them from env(safe-area-inset-*).
-// clang-format off
-EM_JS(void, tp_safe_area_insets, (float* out), {
-    var probe = document.getElementById("safe-area");
-    var style = probe ? getComputedStyle(probe) : null;
-    var sides = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"];
-    for (var i = 0; i < 4; ++i)
-        HEAPF32[(out >> 2) + i] = style ? (parseFloat(style[sides[i]]) || 0) : 0;
-});
-// clang-format on
-
-// The first frame is on screen: the loading indicator goes, the time is kept for tests, and the
-// page fetches the rest of the game.
-// clang-format off
-EM_JS(void, tp_first_frame_shown, (), {
-    window.twinpathFirstFrameMs = performance.now();
-    var loading = document.getElementById("loading");
-    if (loading) loading.remove();
-    if (window.twinpathFirstFrame) window.twinpathFirstFrame();
-});
-// clang-format on
-
-// The menu is on screen with every picture and letter: the time is kept for the measurement.
-// clang-format off
-EM_JS(void, tp_menu_shown, (), {
-    window.twinpathMenuShownMs = performance.now();
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, tp_show_failure, (const char* text), {
-    var box = document.getElementById("loading");
-    if (!box) {
-        box = document.createElement("div");
-        box.id = "loading";
-        document.body.appendChild(box);
-    }
-    box.textContent = UTF8ToString(text);
-});
-// clang-format on
-
-namespace eng::web {
+namespace app::web {
 namespace {
 
-constexpr const char* kAssetRoot = "/assets";
-constexpr const char* kStage = "#stage";
-constexpr const char* kCanvasId = "#canvas";
-
-bool PageAsksForLog() {
-    return tp_page_asks_for_log() != 0;
-}
-
-std::string BrowserLanguage() {
-    std::unique_ptr<char, decltype(&std::free)> tag(tp_browser_language(), &std::free);
-    return LanguageNameFromTag(tag ? tag.get() : "");
-}
-
-Screen::Insets SafeAreaInsets() {
-    float css[4] = {0, 0, 0, 0};
-    tp_safe_area_insets(css);
-    return {css[0], css[1], css[2], css[3]};
-}
-
-double NowSeconds() {
-    return emscripten_get_now() / 1000.0;
-}
-
-class WebApp {
-  public:
-    bool start();
-    void frame();
-    void setHidden(bool hidden);
-    void pageUnloading() { engine_.runQuitSteps(); }
-    Engine& engine() { return engine_; }
-    PageTransform pageTransform(float canvasLeft, float canvasTop) const {
-        return {canvasLeft, canvasTop, fit_.width / static_cast<float>(fit_.pixelWidth)};
-    }
-    double frameRate() const { return fps_; }
-
-  private:
-    void fitCanvas();
-
-    Engine engine_;
-    WebInput input_{engine_.input()};
-    OpenAlAudio* audio_ = nullptr;  // owned by the engine
-    std::unique_ptr<WebRenderer> renderer_;
-    CanvasFit fit_;
-    app::FrameClock clock_{NowSeconds()};
-    bool hidden_ = false;
-    bool shown_ = false;
-    bool settled_ = false;
-    bool menuShown_ = false;
-    bool quitLogged_ = false;
-    // Frames per second over the last second.
-    double fpsStart_ = 0, fps_ = 0;
-    int fpsFrames_ = 0;
-};
-
-bool WebApp::start() {
-    // Warnings and errors go to the browser's console; diagnostic lines only with "?log".
-    const bool diagnostics = PageAsksForLog();
-    engine_.log().sink = [diagnostics](LogLevel level, const std::string& line) {
-        if (level == LogLevel::Diagnostic && !diagnostics) return;
-        emscripten_log(level == LogLevel::Diagnostic ? EM_LOG_CONSOLE : EM_LOG_WARN, "%s",
-                       line.c_str());
-    };
-    auto warn = [this](const std::string& line) { engine_.log().warn(line); };
-    renderer_ = WebRenderer::Create(kCanvasId, kAssetRoot, engine_.log());
-    if (!renderer_) {
-        tp_show_failure("This browser cannot draw the game (WebGL 2 is needed).");
-        return false;
-    }
-    engine_.random().reseed(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^
-                            static_cast<uint64_t>(std::time(nullptr)));
-    engine_.system().language = BrowserLanguage();
-    engine_.system().date = app::Today();
-    EmscriptenVisibilityChangeEvent visibility{};
-    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
-        visibility.hidden)
-        setHidden(true);  // opened in a background tab: wait until it is looked at
-    fitCanvas();
-    input_.install();
-
-    GameServices services;
-    services.prefs = std::make_unique<StoragePrefs>("twinpath.prefs", engine_.log());
-    // The sound device opens after the first frame (it costs the page a good part of its start,
-    // and no sound plays before the player's first tap).
-    auto audio = std::make_unique<OpenAlAudio>(kAssetRoot, warn, false);
-    audio_ = audio.get();
-    services.audio = std::move(audio);
-    ResumeAudioOnGesture();
-    services.ads = std::make_unique<SimulatedAdClient>(engine_);
-    BootGame(engine_, std::move(services));
-    clock_.resume(NowSeconds());
-    fpsStart_ = emscripten_get_now();
-    return true;
-}
-
-void WebApp::fitCanvas() {
-    double cssW = 0, cssH = 0;
-    emscripten_get_element_css_size(kStage, &cssW, &cssH);
-    CanvasFit fit = FitCanvas(static_cast<float>(cssW), static_cast<float>(cssH),
-                              emscripten_get_device_pixel_ratio());
-    if (fit.width != fit_.width || fit.height != fit_.height || fit.pixelWidth != fit_.pixelWidth ||
-        fit.pixelHeight != fit_.pixelHeight) {
-        emscripten_set_element_css_size(kCanvasId, fit.width, fit.height);
-        emscripten_set_canvas_element_size(kCanvasId, fit.pixelWidth, fit.pixelHeight);
-        fit_ = fit;
-    }
-    engine_.screen() = ScreenOf(fit_, SafeAreaInsets());
-    input_.setScale({fit_.width, fit_.height, fit_.pixelWidth, fit_.pixelHeight});
-}
-
-void WebApp::frame() {
-    const double now = emscripten_get_now();
-    const float dt = clock_.advance(now / 1000.0);
-    if (hidden_) return;
-    fitCanvas();
-    engine_.frame(dt);
-    if (engine_.quitRequested() && !quitLogged_) {
-        // A page cannot close itself into anything useful: the game stays where it is.
-        engine_.log("Quit ignored in the browser");
-        quitLogged_ = true;
-    }
-    // A scene built at the end of this frame is drawn once its behaviours have set it up; the
-    // page keeps showing the last picture meanwhile.
-    if (!engine_.sceneStarted()) return;
-    renderer_->draw(engine_);
-    if (!shown_) {
-        shown_ = true;
-        tp_first_frame_shown();
-    } else if (!settled_) {
-        // What the start-up scene does not need waits for the frame after the first: the sound
-        // device (no sound plays before the player's first tap) and the font's letters.
-        settled_ = true;
-        if (audio_) audio_->openDevice();
-        renderer_->prepareText();
-        if (renderer_->failed()) tp_show_failure("This browser cannot draw the game.");
-    } else if (!menuShown_ && engine_.sceneName() == "Menu" && renderer_->drewEveryPicture()) {
-        menuShown_ = true;
-        tp_menu_shown();
-    }
-    ++fpsFrames_;
-    if (now - fpsStart_ >= 1000.0) {
-        fps_ = fpsFrames_ * 1000.0 / (now - fpsStart_);
-        fpsFrames_ = 0;
-        fpsStart_ = now;
-    }
-}
-
-void WebApp::setHidden(bool hidden) {
-    if (hidden == hidden_) return;
-    hidden_ = hidden;
-    if (audio_) audio_->setPaused(hidden);
-    // Coming back: the time spent hidden is not play time.
-    clock_.resume(NowSeconds());
-    fpsStart_ = emscripten_get_now();
-    fpsFrames_ = 0;
-}
-
 std::unique_ptr<WebApp> g_app;  // the page's one game, alive until the page goes
-std::string g_reply;            // the last answer of a test query
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (g_app) g_app->setHidden(e->hidden);
@@ -258,53 +27,15 @@ void Frame() {
 }
 
 }  // namespace
-}  // namespace eng::web
 
-// ---- Queries for browser tests; positions in page CSS pixels (see TestQuery.h). ----
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE const char* tp_query_tiles(float canvasLeft, float canvasTop) {
-    using namespace eng::web;
-    g_reply =
-        g_app ? TilesJson(g_app->engine(), g_app->pageTransform(canvasLeft, canvasTop)) : "[]";
-    return g_reply.c_str();
+WebApp* PageGame() {
+    return g_app.get();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tp_query_buttons(float canvasLeft, float canvasTop) {
-    using namespace eng::web;
-    g_reply =
-        g_app ? ButtonsJson(g_app->engine(), g_app->pageTransform(canvasLeft, canvasTop)) : "[]";
-    return g_reply.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* tp_query_labels() {
-    using namespace eng::web;
-    g_reply = g_app ? LabelsJson(g_app->engine()) : "{}";
-    return g_reply.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* tp_query_state() {
-    using namespace eng::web;
-    g_reply = g_app ? StateJson(g_app->engine()) : "{}";
-    return g_reply.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* tp_query_board(float canvasLeft, float canvasTop) {
-    using namespace eng::web;
-    g_reply =
-        g_app ? app::web::BoardJson(g_app->engine(), g_app->pageTransform(canvasLeft, canvasTop))
-              : "{}";
-    return g_reply.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE double tp_query_fps() {
-    return eng::web::g_app ? eng::web::g_app->frameRate() : 0.0;
-}
-
-}  // extern "C"
+}  // namespace app::web
 
 int main() {
-    using namespace eng::web;
+    using namespace app::web;
     g_app = std::make_unique<WebApp>();
     if (!g_app->start()) return 0;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);

@@ -1,8 +1,11 @@
 // twinpath refuses every bad option and a missing or incomplete asset folder with a line that
 // names what is wrong, and a non-zero exit, before it opens a window; --help lists the options.
+// The program a player installs has no test hook; the screen tests' program has.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,5 +130,28 @@ TEST(CommandLine, AMissingOrIncompleteAssetFolderStopsTheStart) {
         const auto r = RunTwinpath(c.args, c.env);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(FirstLine(r.err), "twinpath: " + c.message);
+    }
+}
+
+// What the screen tests' hook prints, by the formats of its lines: none of them is in the
+// program a player runs, and the option that would switch the hook on is unknown there.
+TEST(CommandLine, TheInstalledProgramHasNoTestHook) {
+    const auto r = RunTwinpath({"--test-hook"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(FirstLine(r.err), "twinpath: unknown option --test-hook");
+    EXPECT_EQ(RunTwinpath({"--help"}).out.find("hook"), std::string::npos);
+
+    const char* hookLines[] = {"window %lu", "pair %d %d %d %d", "tiles %d", "margin %s",
+                               "area %s %.1f"};
+    auto bytesOf = [](const char* file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string installed = bytesOf(TP_APP), hooked = bytesOf(TP_HOOKED_APP);
+    ASSERT_FALSE(installed.empty());
+    for (const char* line : hookLines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(installed.find(line), std::string::npos);
+        EXPECT_NE(hooked.find(line), std::string::npos);  // the look finds them where they are
     }
 }

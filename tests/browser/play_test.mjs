@@ -7,9 +7,11 @@
 // sideways), in both modes: the game covers the whole page with nothing black along its edges,
 // every tile's corners and the margin ring lie in the free part of the screen, the smallest tile
 // is measured and held to its target, and the menu's title and the play screen's ring are seen
-// to move.
+// to move. All of that on the test page (--site), which answers the test's queries; the page
+// players get (--players-site) is held to answering none: no test query in its scripts, none of
+// their JSON in its program, nothing of them on the running page, and its first visit measured.
 //
-// node play_test.mjs --site DIR --out DIR [--chromium PATH] [--modules DIR]
+// node play_test.mjs --site DIR --players-site DIR --out DIR [--chromium PATH] [--modules DIR]
 // Writes menu.png, play.png, final.png and a menu and play picture of every shape into --out,
 // and figures.json with the measurements.
 import fs from 'node:fs';
@@ -24,7 +26,8 @@ function option(name, fallback) {
   return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
 }
 
-const site = path.resolve(option('--site', 'site'));
+const site = path.resolve(option('--site', 'site-test'));
+const playersSite = path.resolve(option('--players-site', 'site'));
 const out = path.resolve(option('--out', '.'));
 const chromiumPath = option('--chromium', '/usr/bin/chromium');
 const modules = option('--modules', here);
@@ -282,9 +285,14 @@ async function checkPauseWhileHidden(page) {
   check(t2 - t1 > 0.2 && t2 - t1 < 1.0, `game time goes on when shown, without the hidden time (${t1} -> ${t2})`);
 }
 
+// Frames the game ran in a second of the page's time.
 async function measureFps(page) {
-  await sleep(1200);
-  return page.evaluate(() => Module.twinpathFps());
+  await sleep(200);
+  const sample = () => page.evaluate(() => [performance.now(), Module.twinpathState().frame]);
+  const [t0, f0] = await sample();
+  await sleep(1000);
+  const [t1, f1] = await sample();
+  return (f1 - f0) * 1000 / (t1 - t0);
 }
 
 // From the menu: a game started, the sound switched once its start-up lock is over, Home.
@@ -464,6 +472,56 @@ async function checkFirstScreensIn(browser, url, locale, language) {
   }
 }
 
+// What the test page has and the player's page must not: the queries' names in the scripts, the
+// JSON keys of their answers in the program.
+const QUERY_NAMES = /tp_query_|twinpath(Tiles|Buttons|Labels|State|Board)\b/;
+const QUERY_KEYS = ['"pickable":', '"operation":', '"tapW":', '"corners":', '"started":'];
+
+function testQueriesIn(folder) {
+  const found = [];
+  for (const name of fs.readdirSync(folder)) {
+    const file = path.join(folder, name);
+    if (name.endsWith('.js')) {
+      const m = QUERY_NAMES.exec(fs.readFileSync(file, 'utf8'));
+      if (m) found.push(`${name}: ${m[0]}`);
+    } else if (name.endsWith('.wasm')) {
+      const program = fs.readFileSync(file);
+      for (const key of QUERY_KEYS) if (program.includes(key)) found.push(`${name}: ${key}`);
+    }
+  }
+  return found;
+}
+
+// The page players get: none of the test page's queries, in its files or on the running page;
+// it starts and shows the menu whole. Its first visit gives the figures of what a player's
+// first visit downloads.
+async function checkPlayersPage(browser) {
+  check(testQueriesIn(site).length === QUERY_KEYS.length + 1, `the test page's files have the queries (${testQueriesIn(site).join(', ')})`);
+  const left = testQueriesIn(playersSite);
+  check(left.length === 0, `the player's page has no test query (${left.join(', ')})`);
+  const server = await startServer(playersSite, '127.0.0.1', 0);
+  const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => check(false, "player's page: page error: " + e.message));
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await until(page, () => window.twinpathFirstFrameMs !== undefined, null, "the player's page's first frame");
+    figures.firstFrameMs = Math.round(await page.evaluate(() => window.twinpathFirstFrameMs));
+    figures.firstVisitBytesAtFirstFrame = server.bytesSent;
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await sleep(500);
+    figures.firstVisitBytes = server.bytesSent;
+    await until(page, () => window.twinpathMenuShownMs !== undefined, null, "the player's page's menu");
+    await page.screenshot({path: path.join(out, 'menu-players-page.png')});
+    const exported = await page.evaluate(() => Object.keys(window).concat(Object.keys(Module))
+      .filter((k) => /tp_query_|^twinpath(Tiles|Buttons|Labels|State|Board)$/.test(k)));
+    check(exported.length === 0, `the running player's page offers no test query (${exported.join(', ')})`);
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
 function prefsValue(text, key) {
   const m = new RegExp(`(^|\\n)[^\\n]*\\b${key}\\b[^\\n]*`).exec(text);
   return m ? m[0].trim() : null;
@@ -497,13 +555,12 @@ async function main() {
     page.on('console', (m) => logs.push(m.text()));
     page.on('pageerror', (e) => check(false, 'page error: ' + e.message));
 
-    // First visit: time to the first frame and bytes over the wire.
+    await checkPlayersPage(browser);
+
+    // First visit.
     await openPage(page, url);
-    figures.firstFrameMs = Math.round(await page.evaluate(() => window.twinpathFirstFrameMs));
-    figures.firstVisitBytesAtFirstFrame = server.bytesSent;
     await page.evaluate(() => navigator.serviceWorker.ready);
     await sleep(500);
-    figures.firstVisitBytes = server.bytesSent;
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect();

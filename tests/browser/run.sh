@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the web build (when it is out of date), installs the pinned playwright-core from the
-# lock file, and plays the game in Chromium. Screenshots and figures go to OUT/shots.
+# Builds the web build's two pages (when out of date): the player's (site) and the test page with
+# the test queries (site-test); installs the pinned playwright-core from the lock file, plays the
+# test page in Chromium and holds the player's page to having no test queries. Screenshots and
+# figures go to OUT/shots.
 # Usage: run.sh SOURCE_DIR WEB_BUILD_DIR OUT CHROMIUM
 set -euo pipefail
 src=$1 web=$2 out=$3 chromium=$4
@@ -10,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ ! -f "$web/CMakeCache.txt" ]; then
   emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF >/dev/null
 fi
-cmake --build "$web" --target twinpath_web -j"$(nproc)" >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
+cmake --build "$web" --target twinpath_web twinpath_web_test -j4 >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
 
 npm_dir="$out/npm"
 mkdir -p "$npm_dir"
@@ -19,4 +21,4 @@ if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$n
   (cd "$npm_dir" && npm ci --no-audit --no-fund >/dev/null)
 fi
 
-exec node "$here/play_test.mjs" --site "$web/site" --out "$out/shots" --chromium "$chromium" --modules "$npm_dir"
+exec node "$here/play_test.mjs" --site "$web/site-test" --players-site "$web/site" --out "$out/shots" --chromium "$chromium" --modules "$npm_dir"

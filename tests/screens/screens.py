@@ -18,7 +18,9 @@ import wave
 import numpy as np
 from PIL import Image
 
-APP, ASSETS, OUT = sys.argv[1], sys.argv[2], sys.argv[3]
+# The program a player runs, the same with the test hook (--test-hook), the assets, where the
+# pictures go.
+APP, HOOKED, ASSETS, OUT = sys.argv[1:5]
 
 
 def fail(msg):
@@ -201,7 +203,7 @@ def check_layout(mode, size):
     shots = {m: os.path.join(OUT, f"{name}_{m}.png") for m in moments}
     env = env_for(tmp)
     seed_prefs(os.path.join(env["TWINPATH_DATA_DIR"], "prefs.txt"), 1 if mode == "hard" else 0)
-    cmd = [APP, "--width", str(w), "--height", str(h), "--fixed-dt", "--fast", "--quiet", "--seed", "5",
+    cmd = [HOOKED, "--width", str(w), "--height", str(h), "--fixed-dt", "--fast", "--quiet", "--seed", "5",
            "--play", mode, "--test-hook", "--exit-after-shots"]
     for m, f in shots.items():
         cmd += ["--shot", f"{m}={f}"]
@@ -328,7 +330,7 @@ def dominant(path):
 
 def check_click():
     tmp = tempfile.mkdtemp(prefix="click-")
-    p = subprocess.Popen([APP, "--play", "easy", "--test-hook", "--quiet", "--seed", "9", "--frames", "3600"],
+    p = subprocess.Popen([HOOKED, "--play", "easy", "--test-hook", "--quiet", "--seed", "9", "--frames", "3600"],
                          stdout=subprocess.PIPE, text=True, env=env_for(tmp))
     window, pair, tiles = None, None, None
     deadline = time.time() + 90
@@ -363,7 +365,7 @@ def check_bonus():
     tmp = tempfile.mkdtemp(prefix="bonus-")
     before, after = os.path.join(tmp, "before.png"), os.path.join(OUT, "bonus_open.png")
     shown = os.path.join(OUT, "bonus.png")
-    p = subprocess.Popen([APP, "--scene", "Bonus", "--test-hook", "--quiet", "--seed", "3", "--frames", "300",
+    p = subprocess.Popen([HOOKED, "--scene", "Bonus", "--test-hook", "--quiet", "--seed", "3", "--frames", "300",
                           "--shot", f"f30={before}", "--screenshot", after],
                          stdout=subprocess.PIPE, text=True, env=env_for(tmp))
     try:
@@ -468,9 +470,9 @@ def read_wav(path):
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    what = sys.argv[4]
+    what = sys.argv[5]
     if what == "layout":
-        check_layout(sys.argv[5], sys.argv[6])
+        check_layout(sys.argv[6], sys.argv[7])
     elif what == "click":
         check_click()
     elif what == "sound":

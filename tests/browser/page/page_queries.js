@@ -1,11 +1,10 @@
-// What the page offers browser tests: the screen as the game sees it, in page CSS pixels.
+// What the test page offers browser tests: the screen as the game sees it, in page CSS pixels.
 // Module.twinpathTiles()   -> [{name, face, x, y, pickable}]  tiles on screen
 // Module.twinpathButtons() -> [{path, operation, argument, x, y, w, h}]
 // Module.twinpathLabels()  -> {path: text}                    every text label shown
 // Module.twinpathState()   -> {scene, frame, time}
 // Module.twinpathBoard()   -> {tiles, margin, area, pictures, safe}  the board in play and the
 //                             decorations (see BoardQuery.h)
-// Module.twinpathFps()     -> frames per second over the last second
 (function () {
   function canvasCorner() {
     var r = document.getElementById('canvas').getBoundingClientRect();
@@ -19,5 +18,4 @@
   Module['twinpathLabels'] = function () { return ask(_tp_query_labels); };
   Module['twinpathState'] = function () { return ask(_tp_query_state); };
   Module['twinpathBoard'] = function () { return ask(_tp_query_board, canvasCorner()); };
-  Module['twinpathFps'] = function () { return _tp_query_fps(); };
 })();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/headless/Headless.h"
-#include "platform/web/TestQuery.h"
+#include "tests/browser/page/TestQuery.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST_F(TestQueryTest, TilesOnScreenWithTheirFacesAndWhetherATapReachesThem) {
     Tile("MJ:3:4:4", {0.5f, 0, 5})->setActive(false);
     app.engine().createObject("Card");  // no collider: not a tap target
 
-    const std::string json = web::TilesJson(app.engine(), {10, 20, 0.5f});
+    const std::string json = testpage::TilesJson(app.engine(), {10, 20, 0.5f});
     // The screen centre (540, 960) in page pixels.
     EXPECT_NE(json.find(R"({"name":"MJ:0:1:2","face":"Sprite/Fruit/fruit_07","x":280.00,)"
                         R"("y":500.00,"pickable":true})"),
@@ -53,7 +53,7 @@ TEST_F(TestQueryTest, TilesOnScreenWithTheirFacesAndWhetherATapReachesThem) {
 
 TEST_F(TestQueryTest, NoCameraNoTiles) {
     HeadlessApp bare;
-    EXPECT_EQ(web::TilesJson(bare.engine(), {}), "[]");
+    EXPECT_EQ(testpage::TilesJson(bare.engine(), {}), "[]");
 }
 
 TEST_F(TestQueryTest, LabelsByPathWithTextEscaped) {
@@ -65,7 +65,7 @@ TEST_F(TestQueryTest, LabelsByPathWithTextEscaped) {
     hidden->addComponent<UiText>().text = "secret";
     hidden->setActive(false);
 
-    const std::string json = web::LabelsJson(e);
+    const std::string json = testpage::LabelsJson(e);
     EXPECT_NE(json.find(R"("MenuPanel/Canvas/TextTime":"00:12")"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("MenuPanel/Canvas/Quote":"say \"hi\"\u000a\\")"), std::string::npos)
         << json;
@@ -84,7 +84,7 @@ TEST_F(TestQueryTest, ButtonsWithOperationArgumentAndPageRectangle) {
     button.operation = "OnButtonPlay";
     button.argument = 0;
 
-    const std::string json = web::ButtonsJson(e, {0, 0, 0.5f});
+    const std::string json = testpage::ButtonsJson(e, {0, 0, 0.5f});
     EXPECT_EQ(json, R"([{"path":"PbEasy","operation":"OnButtonPlay","argument":0,)"
                     R"("x":220.00,"y":455.00,"w":100.00,"h":50.00}])");
 }
@@ -93,7 +93,7 @@ TEST_F(TestQueryTest, StateNamesTheScene) {
     app.engine().registerScene("Menu", [](Engine&) {});
     app.engine().loadSceneNow("Menu");
     app.step(3);
-    const std::string json = web::StateJson(app.engine());
+    const std::string json = testpage::StateJson(app.engine());
     EXPECT_NE(json.find(R"("scene":"Menu","frame":3)"), std::string::npos) << json;
 }
 

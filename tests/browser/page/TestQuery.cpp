@@ -1,10 +1,12 @@
-#include "platform/web/TestQuery.h"
+#include "tests/browser/page/TestQuery.h"
 
 #include <cstdio>
 
 #include "platform/Engine.h"
 
-namespace eng::web {
+namespace testpage {
+
+using namespace eng;
 
 std::string JsonString(const std::string& s) {
     std::string out = "\"";
@@ -109,4 +111,4 @@ std::string StateJson(const Engine& engine) {
            ",\"started\":" + (engine.sceneStarted() ? "true" : "false") + "}";
 }
 
-}  // namespace eng::web
+}  // namespace testpage

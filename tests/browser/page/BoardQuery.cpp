@@ -1,16 +1,13 @@
-#include "app/web/BoardQuery.h"
+#include "tests/browser/page/BoardQuery.h"
 
 #include "autoplay/Framing.h"
 #include "play/PlayScript.h"
 
-namespace app::web {
+namespace testpage {
 namespace {
 
-using eng::web::JsonNumber;
-using eng::web::JsonString;
-
 struct Css {
-    const eng::web::PageTransform& page;
+    const PageTransform& page;
     std::string x(float v) const { return JsonNumber(page.left + v * page.cssPerPixel); }
     std::string y(float v) const { return JsonNumber(page.top + v * page.cssPerPixel); }
     std::string size(float v) const { return JsonNumber(v * page.cssPerPixel); }
@@ -22,7 +19,7 @@ struct Css {
 
 }  // namespace
 
-std::string BoardJson(eng::Engine& engine, const eng::web::PageTransform& page) {
+std::string BoardJson(eng::Engine& engine, const PageTransform& page) {
     const Css css{page};
     std::string out = "{\"tiles\":[";
     const autoplay::BoardOnScreen board = autoplay::LookAtBoard(engine);
@@ -58,4 +55,4 @@ std::string BoardJson(eng::Engine& engine, const eng::web::PageTransform& page) 
     return out;
 }
 
-}  // namespace app::web
+}  // namespace testpage

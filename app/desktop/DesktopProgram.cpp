@@ -1,0 +1,102 @@
+#include "app/desktop/DesktopProgram.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/common/ProgramClock.h"
+#include "app/desktop/AssetCheck.h"
+#include "app/desktop/DesktopLoop.h"
+#include "app/desktop/Options.h"
+#include "platform/Engine.h"
+#include "platform/ads/AdSettings.h"
+#include "platform/ads/SimulatedAdClient.h"
+#include "platform/audio/OpenAlAudio.h"
+#include "platform/desktop/GlfwWindow.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/system/FilePrefs.h"
+#include "platform/system/Locale.h"
+#include "scenes/Boot.h"
+
+#ifndef TP_DEFAULT_ASSET_DIR
+#define TP_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace {
+
+std::string AssetDir(const app::Options& o) {
+    if (!o.assets.empty()) return o.assets;
+    if (const char* env = std::getenv("TWINPATH_ASSETS"); env && *env) return env;
+    return TP_DEFAULT_ASSET_DIR;
+}
+
+// Warnings and errors go to standard error; diagnostic lines only when asked for.
+void ShowLog(eng::Engine& engine, const app::Options& o) {
+    if (!o.logToStderr) return;
+    const bool diagnostics = o.logDiagnostics;
+    engine.log().sink = [diagnostics](eng::LogLevel level, const std::string& line) {
+        if (level != eng::LogLevel::Diagnostic || diagnostics)
+            std::fprintf(stderr, "%s\n", line.c_str());
+    };
+}
+
+void DescribeSystem(eng::Engine& engine, const app::Options& o) {
+    engine.random().reseed(o.seed ? *o.seed : static_cast<unsigned long long>(std::time(nullptr)));
+    engine.system().language = eng::SystemLanguageName();
+    engine.system().date = app::Today();
+}
+
+GameServices DesktopServices(eng::Engine& engine, const std::string& assets) {
+    auto warn = [&engine](const std::string& line) { engine.log().warn(line); };
+    GameServices s;
+    s.prefs = std::make_unique<eng::FilePrefs>(eng::FilePrefs::DefaultPath(), warn);
+    s.audio = std::make_unique<eng::OpenAlAudio>(assets, warn);
+    s.ads = std::make_unique<eng::SimulatedAdClient>(engine);
+    s.adSettings = eng::LoadAdSettings(warn);
+    return s;
+}
+
+}  // namespace
+
+namespace app {
+
+int RunDesktopProgram(int argc, char** argv, const ObserverFactory& makeObserver) {
+    std::string error;
+    auto parsed = ParseOptions(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "twinpath: %s\n(twinpath --help lists the options)\n", error.c_str());
+        return 2;
+    }
+    if (parsed->help) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    const Options& opt = *parsed;
+    const std::string assets = AssetDir(opt);
+    if (!CheckAssetFolder(assets)) return 1;
+
+    eng::Engine engine;
+    ShowLog(engine, opt);
+    DescribeSystem(engine, opt);
+
+    desk::GlfwWindow window(engine);
+    if (!window.open({opt.width, opt.height})) {
+        std::fprintf(
+            stderr,
+            "twinpath: cannot open a window (is there a display? try: xvfb-run -a twinpath)\n");
+        return 1;
+    }
+    gl::GlRenderer renderer(assets, [&engine](const std::string& l) { engine.log().warn(l); });
+    if (!renderer.ok()) return 1;
+
+    if (!BootGame(engine, DesktopServices(engine, assets), opt.scene)) {
+        std::fprintf(stderr, "twinpath: no scene named %s\n", opt.scene.c_str());
+        return 2;
+    }
+    std::unique_ptr<LoopObserver> observer = makeObserver ? makeObserver(engine) : nullptr;
+    int status = DesktopLoop(engine, window, renderer, opt, observer.get()).run();
+    engine.runQuitSteps();
+    return status;
+}
+
+}  // namespace app
