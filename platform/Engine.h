@@ -1,7 +1,7 @@
 // The engine: object tree, frame loop, scenes and the services behaviours reach it through.
 //
 // One frame (`frame(dt)`), in this order:
-//   1. input snapshot, frame-thread executor, ad client tick;
+//   1. input snapshot, frame-thread executor, ad client tick, preferences store tick;
 //   2. first-frame step (Start) of every behaviour that has not had it;
 //   3. frame step (Update) of every behaviour, in an order that is not fixed (a seed may shuffle
 //   it);

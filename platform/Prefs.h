@@ -27,6 +27,10 @@ class PrefsStore : public PrefsValues {
     // (see PrefsChange); the values read right after the call already show it.
     virtual void update(const PrefsChange& change) = 0;
 
+    // Called by the engine at the start of every frame, on the frame thread: a store that writes
+    // away from the frame reports back here.
+    virtual void tick() {}
+
     // A single write, or forgetting everything, is a change of its own.
     void setInt(const std::string& key, int value) override;
     void setFloat(const std::string& key, float value) override;

@@ -326,10 +326,11 @@ void Engine::frame(float dt) {
     time_ += dt;
     ++frameCount_;
 
-    // 1. Input, queued work, the ad client.
+    // 1. Input, queued work, the ad client, the preferences store.
     input_.beginFrame();
     executor_.runPending();
     ads_->tick(dt);
+    prefs_->tick();
 
     // 2. First-frame steps. A Start may attach more behaviours; they start in the same pass.
     for (size_t i = 0; i < behaviours_.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "platform/system/DurablePrefs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -7,31 +8,89 @@
 
 namespace eng {
 
+DurablePrefs::DurablePrefs(LogFn warn, LogFn note)
+    : warn_(std::move(warn)), note_(std::move(note)) {}
+
 int DurablePrefs::getInt(const std::string& key, int def) const {
     refresh();
+    std::lock_guard<std::mutex> held(mutex_);
     return image_.getInt(key, def);
 }
 
 float DurablePrefs::getFloat(const std::string& key, float def) const {
     refresh();
+    std::lock_guard<std::mutex> held(mutex_);
     return image_.getFloat(key, def);
 }
 
 bool DurablePrefs::hasKey(const std::string& key) const {
     refresh();
+    std::lock_guard<std::mutex> held(mutex_);
     return image_.hasKey(key);
 }
 
-const PrefsMap& DurablePrefs::values() const {
+PrefsMap DurablePrefs::values() const {
     refresh();
+    std::lock_guard<std::mutex> held(mutex_);
     return image_.values();
+}
+
+bool DurablePrefs::saved() const {
+    std::lock_guard<std::mutex> held(mutex_);
+    return unsaved_.empty() && !repair_;
 }
 
 void DurablePrefs::update(const PrefsChange& change) {
     refresh();
-    change(image_);
-    unsaved_.push_back(change);
+    {
+        std::lock_guard<std::mutex> held(mutex_);
+        change(image_);
+        unsaved_.push_back(change);
+    }
     requestSave();
+}
+
+void DurablePrefs::tick() {
+    deliver();
+    if (askAtTick_) {
+        askAtTick_ = false;
+        requestSave();
+    }
+}
+
+std::string DurablePrefs::waiting() const {
+    std::lock_guard<std::mutex> held(mutex_);
+    std::vector<std::string> names;
+    for (const PrefsChange& change : unsaved_)
+        if (std::find(names.begin(), names.end(), change.what()) == names.end())
+            names.push_back(change.what());
+    if (repair_ && names.empty()) names.push_back("the repaired store");
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+void DurablePrefs::report(const std::string& line, bool news) const {
+    if (std::this_thread::get_id() != owner_) {
+        std::lock_guard<std::mutex> held(mutex_);
+        undelivered_.push_back({line, news});
+        return;
+    }
+    deliver();
+    const LogFn& fn = news ? note_ : warn_;
+    if (fn) fn(line);
+}
+
+void DurablePrefs::deliver() const {
+    if (std::this_thread::get_id() != owner_) return;
+    std::vector<Line> lines;
+    {
+        std::lock_guard<std::mutex> held(mutex_);
+        lines.swap(undelivered_);
+    }
+    for (const Line& l : lines)
+        if (const LogFn& fn = l.news ? note_ : warn_) fn(l.text);
 }
 
 std::string DurablePrefs::Stamp() {
@@ -50,75 +109,87 @@ void DurablePrefs::load() {
     const Stored cur = read(Slot::Current);
     switch (cur.state) {
         case Stored::Missing:
-            log("Preferences: nothing stored yet in " + name(Slot::Current) + ", starting empty");
+            note("Preferences: nothing stored yet in " + name(Slot::Current) + ", starting empty");
             return;
         case Stored::Unreadable:
-            log("Preferences: cannot read " + name(Slot::Current) + " (" + cur.text +
-                "); it is left as it is and nothing is saved over it");
+            warn("Preferences: cannot read " + name(Slot::Current) + " (" + cur.text +
+                 "); it is left as it is and nothing is saved over it");
             return;
         case Stored::Present: {
             PrefsMap values;
             if (DecodePrefs(cur.text, values)) {
+                std::lock_guard<std::mutex> held(mutex_);
                 seen_ = cur.text;
                 image_ = PrefsImage(std::move(values));
                 return;
             }
-            repair_ = true;
-            save();
+            {
+                std::lock_guard<std::mutex> held(mutex_);
+                repair_ = true;
+            }
+            // Repaired at once when the lock is free; else once the owner's frames run.
+            if (save() == Outcome::Busy) askAtTick_ = true;
             return;
         }
     }
 }
 
-bool DurablePrefs::save() {
-    if (unsaved_.empty() && !repair_) return true;
-    std::string error;
-    const std::unique_ptr<Lock> held = lock(error);
-    if (!held) {
-        log("Preferences: could not write " + name(Slot::Current) + " (" + error + ")");
-        return false;
+DurablePrefs::Outcome DurablePrefs::save() {
+    std::vector<PrefsChange> changes;
+    {
+        std::lock_guard<std::mutex> held(mutex_);
+        if (unsaved_.empty() && !repair_) return Outcome::Written;
+        changes = unsaved_;
+    }
+    const Locking locking = lock();
+    if (!locking.held) {
+        if (locking.busy) return Outcome::Busy;
+        warn("Preferences: could not write " + name(Slot::Current) + " (" + locking.error + ")");
+        return Outcome::Failed;
     }
     const Stored cur = read(Slot::Current);
     PrefsMap base;
     bool rotate = false;  // the current text, whole, becomes the backup
     switch (cur.state) {
         case Stored::Unreadable:
-            log("Preferences: could not write " + name(Slot::Current) +
-                " (it cannot be read: " + cur.text + "; it is left as it is)");
-            return false;
+            warn("Preferences: could not write " + name(Slot::Current) +
+                 " (it cannot be read: " + cur.text + "; it is left as it is)");
+            return Outcome::Failed;
         case Stored::Missing:
             break;
         case Stored::Present:
             if (DecodePrefs(cur.text, base))
                 rotate = true;
             else if (!restore(cur.text, base))
-                return false;
+                return Outcome::Failed;
             break;
     }
     PrefsImage next(std::move(base));
-    for (const PrefsChange& change : unsaved_)
+    for (const PrefsChange& change : changes)
         change(next);
     const std::string text = EncodePrefs(next.values());
-    image_ = next;
-    if (rotate && text == cur.text) {  // nothing to change
-        seen_ = text;
-        unsaved_.clear();
-        return true;
-    }
-    if (rotate) {
-        if (error = write(Slot::Backup, cur.text); !error.empty()) {
-            log("Preferences: could not write " + name(Slot::Backup) + " (" + error + ")");
-            return false;
+    if (!(rotate && text == cur.text)) {  // else there is nothing to change
+        std::string error;
+        if (rotate) {
+            if (error = write(Slot::Backup, cur.text); !error.empty()) {
+                warn("Preferences: could not write " + name(Slot::Backup) + " (" + error + ")");
+                return Outcome::Failed;
+            }
+        }
+        if (error = write(Slot::Current, text); !error.empty()) {
+            warn("Preferences: could not write " + name(Slot::Current) + " (" + error + ")");
+            return Outcome::Failed;
         }
     }
-    if (error = write(Slot::Current, text); !error.empty()) {
-        log("Preferences: could not write " + name(Slot::Current) + " (" + error + ")");
-        return false;
-    }
-    seen_ = text;
-    unsaved_.clear();
+    std::lock_guard<std::mutex> held(mutex_);
+    // Changes made while this write was under way wait for the next one.
+    unsaved_.erase(unsaved_.begin(),
+                   unsaved_.begin() + static_cast<std::ptrdiff_t>(changes.size()));
     repair_ = false;
-    return true;
+    seen_ = text;
+    ++written_;
+    rebuild(next.values());
+    return Outcome::Written;
 }
 
 // The current text is damaged: a copy of it is kept aside and the backup, when it is whole, is
@@ -129,40 +200,49 @@ bool DurablePrefs::restore(const std::string& damaged, PrefsMap& base) {
     std::string error;
     const std::string kept = keepAside(Slot::Current, damaged, error);
     if (kept.empty()) {
-        log("Preferences: " + current + " is damaged and could not be kept aside (" + error +
-            "); it is left as it is and nothing is saved over it");
+        warn("Preferences: " + current + " is damaged and could not be kept aside (" + error +
+             "); it is left as it is and nothing is saved over it");
         return false;
     }
     const Stored last = read(Slot::Backup);
     if (last.state == Stored::Unreadable) {
-        log("Preferences: " + current + " is damaged (kept as " + kept +
-            ") and the last good copy " + backup + " cannot be read (" + last.text +
-            "); both are left as they are and nothing is saved over them");
+        warn("Preferences: " + current + " is damaged (kept as " + kept +
+             ") and the last good copy " + backup + " cannot be read (" + last.text +
+             "); both are left as they are and nothing is saved over them");
         return false;
     }
     if (last.state == Stored::Present && DecodePrefs(last.text, base)) {
-        log("Preferences: " + current + " is damaged; kept it as " + kept +
-            " and loaded the last good copy " + backup);
+        warn("Preferences: " + current + " is damaged; kept it as " + kept +
+             " and loaded the last good copy " + backup);
         return true;
     }
     std::string also;
     if (last.state == Stored::Present) {
         const std::string keptBackup = keepAside(Slot::Backup, last.text, error);
         if (keptBackup.empty()) {
-            log("Preferences: " + current + " (kept as " + kept + ") and " + backup +
-                " are damaged and the latter could not be kept aside (" + error +
-                "); nothing is saved over them");
+            warn("Preferences: " + current + " (kept as " + kept + ") and " + backup +
+                 " are damaged and the latter could not be kept aside (" + error +
+                 "); nothing is saved over them");
             return false;
         }
         also = ", the damaged backup as " + keptBackup;
     }
-    log("Preferences: " + current + " is damaged; kept it as " + kept + also +
-        "; no good copy, starting empty");
+    warn("Preferences: " + current + " is damaged; kept it as " + kept + also +
+         "; no good copy, starting empty");
     return true;
 }
 
 void DurablePrefs::refresh() const {
+    deliver();
+    unsigned before = 0;
+    {
+        std::lock_guard<std::mutex> held(mutex_);
+        before = written_;
+    }
     const Stored cur = read(Slot::Current);
+    std::lock_guard<std::mutex> held(mutex_);
+    // A write of this copy landed after the read: what it left is newer than what was read.
+    if (written_ != before) return;
     if (cur.state == Stored::Unreadable) return;
     if (cur.state == Stored::Missing) {
         // Removed by someone else: what was stored is gone, this copy's changes are not.

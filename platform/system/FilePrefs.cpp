@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace eng {
@@ -66,20 +67,135 @@ class FileLock : public DurablePrefs::Lock {
     int fd_;
 };
 
-// How long a write waits for another copy of the game to finish its own.
+// Another copy of the game holds the lock only while it writes, for milliseconds. A wait longer
+// than this is worth a line in the log.
 constexpr auto kLockPatience = std::chrono::seconds(3);
+// How long a closing store still waits for a held lock.
+constexpr auto kClosePatience = std::chrono::seconds(2);
+// Tries of a held lock, from soon to every quarter of a second.
+constexpr auto kFirstRetry = std::chrono::milliseconds(5),
+               kLastRetry = std::chrono::milliseconds(250);
+
+long long Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::seconds>(d).count();
+}
 
 }  // namespace
 
-FilePrefs::FilePrefs(std::string path, LogFn log)
-    : DurablePrefs(std::move(log)), path_(std::move(path)) {
+FilePrefs::FilePrefs(std::string path, LogFn warn, LogFn note)
+    : DurablePrefs(std::move(warn), std::move(note)), path_(std::move(path)) {
     removeStaleTemporaries();
     load();
 }
 
-// Changes that could not be written so far get one more try.
 FilePrefs::~FilePrefs() {
-    if (!saved()) save();
+    close();
+}
+
+void FilePrefs::requestSave() {
+    {
+        std::lock_guard<std::mutex> held(writerMutex_);
+        asked_ = true;
+        if (startWriter()) {
+            wake_.notify_all();
+            return;
+        }
+        asked_ = false;
+    }
+    save();  // no thread to be had: the write is made here, never waiting for the lock
+}
+
+bool FilePrefs::startWriter() {
+    if (writer_.joinable()) return true;
+    try {
+        writer_ = std::thread([this] { writeWhenAsked(); });
+        return true;
+    } catch (const std::system_error& e) {
+        warn(std::string("Preferences: no thread to write ") + path_ + " on (" + e.what() +
+             "); it is written as changes come");
+        return false;
+    }
+}
+
+bool FilePrefs::waitWritten(std::chrono::milliseconds patience) {
+    {
+        std::unique_lock<std::mutex> held(writerMutex_);
+        settled_.wait_for(held, patience, [&] { return !asked_ && !working_ && !retrying_; });
+    }
+    deliver();
+    return saved();
+}
+
+// Changes that could not be written so far get one more try, and a held lock a last wait.
+void FilePrefs::close() {
+    {
+        std::lock_guard<std::mutex> held(writerMutex_);
+        if (closed_) return;
+        closed_ = closing_ = true;
+        closeBy_ = Clock::now() + kClosePatience;
+        if (!saved()) asked_ = true;
+        if (asked_ && !startWriter()) asked_ = false;
+        wake_.notify_all();
+    }
+    if (writer_.joinable())
+        writer_.join();
+    else if (!saved())
+        save();  // no thread to be had: one more try here
+    deliver();
+    if (saved()) return;
+    if (gaveUp_)
+        warn("Preferences: " + lockPath() + " was still held by another program when the game " +
+             "closed; not written to " + path_ + ": " + waiting());
+    else
+        warn("Preferences: not written to " + path_ + ": " + waiting());
+}
+
+// The writing thread: a write each time one is asked for; a held lock is tried again, sooner
+// at first, until it is free or the store has closed and waited its last.
+void FilePrefs::writeWhenAsked() {
+    std::unique_lock<std::mutex> held(writerMutex_);
+    bool busy = false, told = false;
+    Clock::time_point busySince{};
+    auto retry = kFirstRetry;
+    for (;;) {
+        wake_.wait(held, [&] { return asked_ || closing_; });
+        if (!asked_) break;
+        asked_ = false;
+        working_ = true;
+        held.unlock();
+        const Outcome outcome = save();
+        held.lock();
+        working_ = false;
+        const Clock::time_point now = Clock::now();
+        if (outcome == Outcome::Busy) {
+            if (!busy) {
+                busy = true;
+                busySince = now;
+                retry = kFirstRetry;
+            }
+            if (!told && now - busySince >= kLockPatience) {
+                told = true;
+                warn("Preferences: " + lockPath() + " is held by another program; still " +
+                     "waiting to write " + waiting() + " to " + path_);
+            }
+            if (closing_ && now >= closeBy_) {
+                gaveUp_ = true;
+                break;
+            }
+            retrying_ = true;
+            wake_.wait_until(held, closing_ ? std::min(now + retry, closeBy_) : now + retry);
+            retrying_ = false;
+            retry = std::min(retry * 2, std::chrono::duration_cast<decltype(retry)>(kLastRetry));
+            asked_ = true;
+            continue;
+        }
+        if (told && outcome == Outcome::Written)
+            warn("Preferences: wrote " + path_ + " once " + lockPath() + " was free, after " +
+                 std::to_string(Seconds(now - busySince)) + " s");
+        busy = told = false;
+        settled_.notify_all();
+    }
+    settled_.notify_all();
 }
 
 std::string FilePrefs::DefaultPath() {
@@ -171,35 +287,27 @@ std::string FilePrefs::keepAside(Slot slot, const std::string& text, std::string
     return {};
 }
 
-std::unique_ptr<DurablePrefs::Lock> FilePrefs::lock(std::string& error) {
+DurablePrefs::Locking FilePrefs::lock() {
     std::error_code ec;
     std::filesystem::create_directories(folder(), ec);
-    const std::string lockPath = path_ + ".lock";
+    const std::string lockFile = lockPath();
     int fd =
-        ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot open " + lockPath + ": " + Reason(errno);
-        return nullptr;
-    }
+        ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return {nullptr, false, "cannot open " + lockFile + ": " + Reason(errno)};
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = lockPath + " is not a regular file";
-        return nullptr;
+        return {nullptr, false, lockFile + " is not a regular file"};
     }
-    // Another copy holds it only while it writes: wait for that, but not for ever.
-    const auto until = std::chrono::steady_clock::now() + kLockPatience;
+    // Another copy holds it only while it writes: the writer tries again later.
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
-        if ((err != EWOULDBLOCK && err != EINTR) || std::chrono::steady_clock::now() > until) {
-            ::close(fd);
-            error = err == EWOULDBLOCK ? lockPath + " is held by another program"
-                                       : "cannot lock " + lockPath + ": " + Reason(err);
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (err == EINTR) continue;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return {nullptr, true, lockFile + " is held by another program"};
+        return {nullptr, false, "cannot lock " + lockFile + ": " + Reason(err)};
     }
-    return std::make_unique<FileLock>(fd);
+    return {std::make_unique<FileLock>(fd), false, {}};
 }
 
 // A writer that was killed between writing its temporary file and the rename leaves that file

@@ -7,9 +7,18 @@
 // Every write is a new file created for this user alone (never a name that is already there,
 // so a planted link is not followed), flushed to the disk and renamed over the old one, so a
 // kill at any moment leaves the old store or the new one, never a part of either.
+//
+// Writes are made by a thread of the store's own, so that no frame waits for the disk or for
+// another copy of the game holding the lock. A change that meets a held lock waits for it to be
+// free, as long as the program runs (the log says what waits once it has waited a while); when
+// the store closes, it waits a little longer, then says what it could not write.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/system/DurablePrefs.h"
 
@@ -17,10 +26,17 @@ namespace eng {
 
 class FilePrefs : public DurablePrefs {
   public:
-    // Loads the store at `path` (its folder is made on the first write). `log` is called until
-    // the store is gone, its destructor included (a change not written yet gets one more try).
-    explicit FilePrefs(std::string path, LogFn log = {});
+    // Loads the store at `path` (its folder is made on the first write). `warn` and `note` are
+    // called on the thread that made the store, until it is gone, its destructor included (a
+    // change not written yet gets one more try).
+    explicit FilePrefs(std::string path, LogFn warn = {}, LogFn note = {});
     ~FilePrefs() override;
+    FilePrefs(const FilePrefs&) = delete;
+    FilePrefs& operator=(const FilePrefs&) = delete;
+
+    // Waits at most `patience` until every change so far is written, or has failed for a reason
+    // other than a held lock; true when all is written.
+    bool waitWritten(std::chrono::milliseconds patience);
 
     const std::string& path() const { return path_; }
     std::string backupPath() const { return path_ + ".bak"; }
@@ -33,14 +49,32 @@ class FilePrefs : public DurablePrefs {
     Stored read(Slot slot) const override;
     std::string write(Slot slot, const std::string& text) override;
     std::string keepAside(Slot slot, const std::string& text, std::string& error) override;
-    std::unique_ptr<Lock> lock(std::string& error) override;
+    Locking lock() override;
     std::string name(Slot slot) const override { return file(slot); }
+    void requestSave() override;
+    // Gives what is not written yet a last, bounded wait and stops the writing thread. A class
+    // that overrides the medium calls it in its own destructor, before its part is gone.
+    void close();
 
   private:
+    using Clock = std::chrono::steady_clock;
     std::string file(Slot slot) const { return slot == Slot::Current ? path_ : backupPath(); }
+    std::string lockPath() const { return path_ + ".lock"; }
     std::string folder() const;
     void removeStaleTemporaries() const;
+    // Under writerMutex_: the writing thread, started when first needed.
+    bool startWriter();
+    void writeWhenAsked();
+
     std::string path_;
+    std::mutex writerMutex_;  // what follows
+    std::condition_variable wake_, settled_;
+    std::thread writer_;
+    bool asked_ = false;     // a write is wanted
+    bool working_ = false;   // a write is under way
+    bool retrying_ = false;  // waiting to try a held lock again
+    bool closing_ = false, closed_ = false, gaveUp_ = false;
+    Clock::time_point closeBy_{};
 };
 
 }  // namespace eng

@@ -84,7 +84,8 @@ EM_JS(void, tp_storage_save_on_hide, (void* prefs), {
 namespace eng::web {
 
 StoragePrefs::StoragePrefs(std::string storageKey, Log& log)
-    : DurablePrefs([&log](const std::string& line) { log.warn(line); }),
+    : DurablePrefs([&log](const std::string& line) { log.warn(line); },
+                   [&log](const std::string& line) { log.write(line); }),
       key_(std::move(storageKey)) {
     Alive().insert(this);
     load();
@@ -134,8 +135,8 @@ std::string StoragePrefs::keepAside(Slot slot, const std::string& text, std::str
 
 // The page runs one thread: within a save nothing else of this page runs, and the lock between
 // tabs is held around it by requestSave.
-std::unique_ptr<DurablePrefs::Lock> StoragePrefs::lock(std::string&) {
-    return std::make_unique<Lock>();
+DurablePrefs::Locking StoragePrefs::lock() {
+    return {std::make_unique<Lock>(), false, {}};
 }
 
 }  // namespace eng::web

@@ -29,7 +29,7 @@ class StoragePrefs : public DurablePrefs {
     Stored read(Slot slot) const override;
     std::string write(Slot slot, const std::string& text) override;
     std::string keepAside(Slot slot, const std::string& text, std::string& error) override;
-    std::unique_ptr<Lock> lock(std::string& error) override;
+    Locking lock() override;
     std::string name(Slot slot) const override { return key(slot); }
     void requestSave() override;
 

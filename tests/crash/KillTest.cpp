@@ -85,10 +85,18 @@ class DyingPrefs : public eng::FilePrefs {
     enum Step { Locked, ReadCurrent, KeptAside, ReadBackup, WroteBackup, WroteCurrent };
     DyingPrefs(const std::string& path, int write, Step step)
         : FilePrefs(path), dieAt_(write), step_(step) {}
+    ~DyingPrefs() override { close(); }
+
+    // Performs write n and waits until it is on the disk.
+    void perform(int n) {
+        crashtest::ApplyWrite(*this, n);
+        waitWritten(std::chrono::seconds(30));
+    }
 
   protected:
-    std::unique_ptr<Lock> lock(std::string& error) override {
-        auto held = FilePrefs::lock(error);
+    Locking lock() override {
+        Locking held = FilePrefs::lock();
+        if (!held.held) return held;
         ++writes_;
         inWrite_ = true;
         reached(Locked);
@@ -261,7 +269,7 @@ TEST_F(KillTest, KillAtEveryStepOfAWrite) {
             ASSERT_TRUE(DiesByKill([&] {
                 DyingPrefs store(store_.string(), n, s.step);
                 for (int k = 0; k <= n; ++k)
-                    crashtest::ApplyWrite(store, k);
+                    store.perform(k);
             })) << s.what;
             EXPECT_EQ(Judge(store_, n), s.stored ? Verdict::After : Verdict::Before)
                 << "killed in write " << n << " after: " << s.what;
@@ -293,15 +301,17 @@ TEST_F(KillTest, KillAtEveryStepOfARepair) {
         ResetStore();
         {
             eng::FilePrefs store(store_.string());
-            for (int k = 0; k <= 3; ++k)
+            for (int k = 0; k <= 3; ++k) {
                 crashtest::ApplyWrite(store, k);
+                store.waitWritten(std::chrono::seconds(30));
+            }
         }
         std::string damaged = ReadFile(store_);
         damaged[damaged.size() - 2] ^= 0x01;  // one checksum digit
         ASSERT_TRUE(DiesByKill([&] {
             DyingPrefs store(store_.string(), 0, s.step);
             WriteFile(store_, damaged);
-            crashtest::ApplyWrite(store, 4);
+            store.perform(4);
         })) << s.what;
         eng::PrefsImage expected(*StoreAfter(2));  // the backup, and write 4 if it got through
         if (s.repaired) crashtest::ChangeOfWrite(4, expected);

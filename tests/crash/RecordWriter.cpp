@@ -4,6 +4,7 @@
 // unbuffered write, so the parent knows which write a kill may have interrupted.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
         if (::write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
             return 3;
         crashtest::ApplyWrite(store, static_cast<int>(n));
-        if (!store.saved()) return 4;
+        if (!store.waitWritten(std::chrono::seconds(30))) return 4;
     }
     return 0;
 }

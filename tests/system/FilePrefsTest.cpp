@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -69,13 +70,27 @@ std::vector<std::string> KeptCopies(const std::string& dir, const std::string& f
     return out;
 }
 
+// The store writes on a thread of its own: the test looks once it is done.
+void Settle(FilePrefs& p) {
+    p.waitWritten(std::chrono::seconds(30));
+}
+void SetInt(FilePrefs& p, const std::string& key, int value) {
+    p.setInt(key, value);
+    Settle(p);
+}
+void SetFloat(FilePrefs& p, const std::string& key, float value) {
+    p.setFloat(key, value);
+    Settle(p);
+}
+
 // A finished game as the game stores it: counted, and the better best time kept.
-void FinishGame(eng::PrefsStore& p, float time) {
+void FinishGame(FilePrefs& p, float time) {
     p.update(eng::PrefsChange("a finished game", time, [](const float& t, eng::PrefsValues& v) {
         v.setInt("RecordAllCount", v.getInt("RecordAllCount") + 1);
         float best = v.getFloat("RecordTime0_0");
         if (best <= 0 || t < best) v.setFloat("RecordTime0_0", t);
     }));
+    Settle(p);
 }
 
 }  // namespace
@@ -88,10 +103,10 @@ TEST(FilePrefs, ValuesRoundTripExactlyThroughTheFile) {
     {
         FilePrefs p(path);
         for (size_t i = 0; i < std::size(ints); ++i)
-            p.setInt("i" + std::to_string(i), ints[i]);
+            SetInt(p, "i" + std::to_string(i), ints[i]);
         for (size_t i = 0; i < std::size(floats); ++i)
-            p.setFloat("f" + std::to_string(i), floats[i]);
-        p.setInt("key with spaces %\nand a newline", 42);
+            SetFloat(p, "f" + std::to_string(i), floats[i]);
+        SetInt(p, "key with spaces %\nand a newline", 42);
         EXPECT_TRUE(p.saved());
     }
     Logged log;
@@ -133,7 +148,7 @@ TEST(FilePrefs, AnOlderStoreIsReadAndKept) {
     FilePrefs p(path, log.fn());
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(p.values(), values);
-    p.setInt("SelSound", 0);
+    SetInt(p, "SelSound", 0);
     EXPECT_EQ(ReadAll(path + ".bak"), older);
     FilePrefs again(path);
     EXPECT_EQ(again.getInt("SelSound"), 0);
@@ -253,7 +268,7 @@ TEST(FilePrefs, AStoreThatCannotBeReadIsNeverWrittenOver) {
         // The game plays on: a finished game and a changed setting are seen in this run, one log
         // line each says why they are not stored, and the store is as it was.
         FinishGame(p, 80);
-        p.setInt("SelSound", 1);
+        SetInt(p, "SelSound", 1);
         EXPECT_EQ(p.getInt("RecordAllCount"), 1) << c.what;
         EXPECT_FALSE(p.saved()) << c.what;
         EXPECT_EQ(log.count("could not write " + path + " (it cannot be read: "), 2u) << c.what;
@@ -265,7 +280,7 @@ TEST(FilePrefs, AStoreThatCannotBeReadIsNeverWrittenOver) {
         EXPECT_EQ(KeptCopies(dir.path(), "prefs.txt").size(), 0u) << c.what;
         // Readable again: this run's changes are stored on top of what it holds.
         c.mend(path);
-        p.setInt("SelSound", 0);
+        SetInt(p, "SelSound", 0);
         EXPECT_TRUE(p.saved()) << c.what;
         FilePrefs q(path);
         EXPECT_EQ(q.getInt("RecordAllCount"), 6) << c.what;
@@ -288,6 +303,7 @@ TEST(FilePrefs, AFailedWriteIsOneLineWithItsReason) {
         v.setInt("RecordCount0_0", 1);
         v.setFloat("RecordTime0_0", 90);
     }));
+    Settle(p);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(
         log.lines[0].rfind("Preferences: could not write " + path + " (cannot create " + tmp, 0),
@@ -296,7 +312,7 @@ TEST(FilePrefs, AFailedWriteIsOneLineWithItsReason) {
     EXPECT_FALSE(fs::exists(path));
     // Out of the way: the next write stores both changes.
     fs::remove_all(tmp);
-    p.setInt("SelSound", 1);
+    SetInt(p, "SelSound", 1);
     EXPECT_EQ(log.lines.size(), 1u);
     FilePrefs q(path);
     EXPECT_EQ(q.getInt("RecordCount0_0"), 1);
@@ -315,8 +331,8 @@ TEST(FilePrefs, PlantedLinksAreNotFollowed) {
         fs::create_symlink(target, tmp);
         fs::create_symlink(target, path + ".bak");
         FilePrefs p(path);
-        p.setInt("RecordAllCount", 1);
-        p.setInt("RecordAllCount", 2);  // replaces the planted backup
+        SetInt(p, "RecordAllCount", 1);
+        SetInt(p, "RecordAllCount", 2);  // replaces the planted backup
         EXPECT_TRUE(p.saved()) << target;
         EXPECT_EQ(ReadAll(victim), "not the game's") << target;
         EXPECT_FALSE(fs::exists(absent)) << target;
@@ -329,7 +345,7 @@ TEST(FilePrefs, PlantedLinksAreNotFollowed) {
     fs::create_symlink(absent, path + ".lock");
     Logged log;
     FilePrefs p(path, log.fn());
-    p.setInt("RecordAllCount", 3);
+    SetInt(p, "RecordAllCount", 3);
     EXPECT_FALSE(p.saved());
     EXPECT_EQ(log.count("could not write " + path + " (cannot open " + path + ".lock: "), 1u);
     EXPECT_FALSE(fs::exists(absent));
@@ -343,12 +359,12 @@ TEST(FilePrefs, TwoCopiesKeepEachOthersWrites) {
     std::string path = dir.file("prefs.txt");
     {
         FilePrefs seed(path);
-        seed.setInt("RecordAllCount", 5);
-        seed.setFloat("RecordTime0_0", 100);
+        SetInt(seed, "RecordAllCount", 5);
+        SetFloat(seed, "RecordTime0_0", 100);
     }
     FilePrefs a(path), b(path);
     FinishGame(b, 50);
-    a.setInt("SelSound", 1);  // a setting changed in the copy that read the store earlier
+    SetInt(a, "SelSound", 1);  // a setting changed in the copy that read the store earlier
     EXPECT_EQ(a.getInt("RecordAllCount"), 6);
     FinishGame(a, 80);  // slower than b's game, faster than what a read at its start
     FinishGame(b, 90);
