@@ -150,17 +150,38 @@ class MakeCube : public GameScript<MakeCube> {
 
     // ---- Layout and ground ----
     static float ScreenOffsetFor(float rateWH);
-    float CaleLocPointX(int rex) const;
-    float CaleLocPointY(int rey) const;
+    // Inline: the path rule places the corners of every path it finds with them.
+    float CaleLocPointX(int rex) const {
+        const MakeCubeShared& b = Shared().MakeCube;
+        float h = (b.DefMaxX % 2 != 0) ? 0.5f : 1.0f;
+        return MasterStepX * (static_cast<float>(rex - 1 - b.DefMaxX / 2) + h);
+    }
+    float CaleLocPointY(int rey) const {
+        return ScreenOffsetY +
+               MasterStepY * (static_cast<float>(rey - 1 - Shared().MakeCube.DefMaxY / 2) + 0.85f);
+    }
     void InitFrame();
     void CreateFrame(int idx);
 
     // ---- Path search ----
+    // The walks below take the grids that CaleMatch reached once, as `b`; the pair count hands
+    // its own reference to the second form.
     int CaleMatch(int sel2Y, int sel2X, int sel1Y, int sel1X);
-    bool CheckCard2Line(int sel2Y, int sel2X, int y1, int x1);
-    bool CheckSamedLineX(int y2, int x2, int y1, int x1);
-    bool CheckSamedLineY(int y2, int x2, int y1, int x1);
-    void CaleTrackPoint(int y2, int x2, int y1, int x1);
+    int CaleMatch(const MakeCubeShared& b, int sel2Y, int sel2X, int sel1Y, int sel1X);
+    // How far tile 2's four walks run before a cell blocks them: the cells from minX to maxX of
+    // its row and from minY to maxY of its column are free (tile 2's own cell aside).
+    struct Reach {
+        int minX, maxX, minY, maxY;
+    };
+    static Reach ReachOf(const MakeCubeShared& b, int y, int x);
+    // Whether every walk from the tile in (x, y) stops at its first cell (its reach is the tile
+    // alone): then only a neighbour joins it. Four reads.
+    static bool Enclosed(const MakeCubeShared& b, int y, int x);
+    bool CheckCard2Line(const MakeCubeShared& b, const Reach& r2, int sel2Y, int sel2X, int y1,
+                        int x1);
+    bool CheckSamedLineX(const MakeCubeShared& b, int y2, int x2, int y1, int x1);
+    bool CheckSamedLineY(const MakeCubeShared& b, int y2, int x2, int y1, int x1);
+    void CaleTrackPoint(const MakeCubeShared& b, int y2, int x2, int y1, int x1);
 
     // ---- Selection and removal ----
     void SeledObject(eng::GameObject* obj);
@@ -184,10 +205,6 @@ class MakeCube : public GameScript<MakeCube> {
     // ---- Connection line ----
     void DrawLine(int type);
     eng::Vec3 FixedSeledObjectPos(int x1, int y1) const;
-
-    // Cell tests on childCubeObjIdx.
-    bool IsTileCell(int x, int y) const { return Shared().MakeCube.IsTileCell(x, y); }
-    bool Blocks(int x, int y) const { return Shared().MakeCube.Blocks(x, y); }
 
   private:
     void RemovePair();

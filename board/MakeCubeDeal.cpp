@@ -36,6 +36,7 @@ void MakeCube::ClearAllObject() {
 
 void MakeCube::InitData(int, int) {
     auto& buf = Shared().MenuScript.TabDefBuf;
+    const auto& faces = Shared().MakeCube.TabDefInit;
     buf.fill(0);
     const int n = CardDefAmount;
     int p = 0;
@@ -46,7 +47,7 @@ void MakeCube::InitData(int, int) {
                 full = true;
                 break;
             }
-            int f = Shared().MakeCube.TabDefInit[j];
+            int f = faces[j];
             buf[p] = f;
             buf[p + 1] = f;
             if (p + 2 >= n) {
@@ -77,6 +78,7 @@ void MakeCube::CreateCube(int, int, int levelidx) {
     if (levelidx < 0 || levelidx >= static_cast<int>(grids.FrameDefPos.size())) return;
     const eng::Vec3 F = grids.FrameDefPos[levelidx];
     const Grid& def = grids.childCubeObjDef[levelidx];
+    const auto& buf = Shared().MenuScript.TabDefBuf;
     eng::GameObject* mast = engine().find("MastGroup");
     int i = 1;
     for (int y = 1; y < ExtDefMaxY && y < GridSide; ++y) {
@@ -87,7 +89,7 @@ void MakeCube::CreateCube(int, int, int levelidx) {
                 grids.childCubeObjType[x][y] = cell::ObstacleCode(x, y);
             } else if (code == mapcode::Tile) {
                 if (i > CardDefAmount || i >= TileSlots) return;
-                int f = Shared().MenuScript.TabDefBuf[i - 1];
+                int f = buf[i - 1];
                 int r = 0;
                 for (int j = 0; j < MaxCardStyle; ++j)
                     if (grids.TabDefInit[j] == f) {
@@ -129,22 +131,22 @@ void MakeCube::ChangeSprite(eng::GameObject* obj, int rei) {
 }
 
 void MakeCube::RandomStartup(bool, int levelidx) {
-    if (levelidx < 0 || levelidx >= static_cast<int>(Shared().MakeCube.FrameDefPos.size())) return;
+    MakeCubeShared& grids = Shared().MakeCube;
+    if (levelidx < 0 || levelidx >= static_cast<int>(grids.FrameDefPos.size())) return;
     struct Entry {
         int idx, face, deal;
     };
     auto& buf = Shared().MenuScript.TabDefBuf;
     const int maxY = std::min(ExtDefMaxY, GridSide);
-    const int maxX = std::min(Shared().MakeCube.DefMaxX, GridSide);
+    const int maxX = std::min(grids.DefMaxX, GridSide);
 
     std::vector<Entry> entries;
     entries.reserve(128);
     for (int y = 0; y < maxY; ++y)
         for (int x = 0; x < maxX; ++x)
-            if (IsTileCell(x, y)) {
+            if (grids.IsTileCell(x, y)) {
                 int m = static_cast<int>(entries.size());
-                entries.push_back({Shared().MakeCube.childCubeObjIdx[x][y],
-                                   Shared().MakeCube.childCubeObjType[x][y],
+                entries.push_back({grids.childCubeObjIdx[x][y], grids.childCubeObjType[x][y],
                                    m < static_cast<int>(buf.size()) ? buf[m] : 0});
             }
 
@@ -161,19 +163,19 @@ void MakeCube::RandomStartup(bool, int levelidx) {
     int m = 0;
     for (int y = 0; y < maxY; ++y)
         for (int x = 0; x < maxX; ++x)
-            if (IsTileCell(x, y)) {
+            if (grids.IsTileCell(x, y)) {
                 const Entry& e = entries[m];
-                Shared().MakeCube.childCubeObjIdx[x][y] = e.idx;
-                Shared().MakeCube.childCubeObjType[x][y] = e.face;
+                grids.childCubeObjIdx[x][y] = e.idx;
+                grids.childCubeObjType[x][y] = e.face;
                 if (m < static_cast<int>(buf.size())) buf[m] = e.deal;
                 ++m;
             }
 
-    const eng::Vec3 F = Shared().MakeCube.FrameDefPos[levelidx];
+    const eng::Vec3 F = grids.FrameDefPos[levelidx];
     for (int y = 0; y < maxY; ++y)
         for (int x = 0; x < maxX; ++x) {
-            if (!IsTileCell(x, y)) continue;
-            int t = Shared().MakeCube.childCubeObjIdx[x][y];
+            if (!grids.IsTileCell(x, y)) continue;
+            int t = grids.childCubeObjIdx[x][y];
             if (t >= TileSlots) continue;
             eng::Vec3 P{CaleLocPointX(x) + F.x, F.y, CaleLocPointY(y) + F.z - 0.07f};
             childCubeObjNewPos[t] = P;

@@ -9,23 +9,14 @@ float MakeCube::ScreenOffsetFor(float rateWH) {
     return 0.15f;
 }
 
-float MakeCube::CaleLocPointX(int rex) const {
-    float h = (Shared().MakeCube.DefMaxX % 2 != 0) ? 0.5f : 1.0f;
-    return MasterStepX * (static_cast<float>(rex - 1 - Shared().MakeCube.DefMaxX / 2) + h);
-}
-
-float MakeCube::CaleLocPointY(int rey) const {
-    return ScreenOffsetY +
-           MasterStepY * (static_cast<float>(rey - 1 - Shared().MakeCube.DefMaxY / 2) + 0.85f);
-}
-
 void MakeCube::InitFrame() {
     eng::GameObject* groups = engine().find("FrameGroups");
     FrameGroups = groups;
+    const auto& origins = Shared().MakeCube.FrameDefPos;
     for (int i = 0; i < 4; ++i) {
         eng::GameObject* g = engine().createObject("FrameGroup" + std::to_string(i));
         if (groups) g->setParent(groups, false);
-        g->setLocalPosition(Shared().MakeCube.FrameDefPos[i]);
+        g->setLocalPosition(origins[i]);
         FrameGroup[i] = g;
     }
 }
@@ -33,7 +24,8 @@ void MakeCube::InitFrame() {
 void MakeCube::CreateFrame(int idx) {
     if (ExtDefMaxY < 2 || idx < 0 || idx >= 4) return;
     eng::GameObject* group = FrameGroup[idx].get();
-    const Grid& def = Shared().MakeCube.childCubeObjDef[idx];
+    const MakeCubeShared& grids = Shared().MakeCube;
+    const Grid& def = grids.childCubeObjDef[idx];
     auto place = [&](const char* path, eng::Vec3 pos, eng::Vec3 euler) {
         eng::GameObject* piece = engine().instantiate(path, pos, eng::Quat::Euler(euler));
         if (!piece) return;
@@ -41,7 +33,7 @@ void MakeCube::CreateFrame(int idx) {
         piece->setLocalPosition(pos);
     };
     for (int y = 1; y < ExtDefMaxY && y < GridSide; ++y) {
-        for (int x = 1; x < Shared().MakeCube.DefMaxX && x < GridSide; ++x) {
+        for (int x = 1; x < grids.DefMaxX && x < GridSide; ++x) {
             int c = def[x][y];
             eng::Vec3 ground{CaleLocPointX(x), -0.05f, CaleLocPointY(y)};
             if (c == mapcode::Obstacle || c == mapcode::Open) {
@@ -49,7 +41,7 @@ void MakeCube::CreateFrame(int idx) {
                 if (c == mapcode::Obstacle)
                     place("General/Obstacle",
                           {CaleLocPointX(x) + 0.01f, 0.07f, CaleLocPointY(y) - 0.11f}, {15, 0, 0});
-            } else if (c == mapcode::Tile && y < Shared().MakeCube.DefMaxY) {
+            } else if (c == mapcode::Tile && y < grids.DefMaxY) {
                 place((x + y) % 2 == 0 ? "General/GroundFrame0" : "General/GroundFrame1", ground,
                       {-90, 0, 0});
             }

@@ -56,9 +56,10 @@ bool MakeCube::OnMessage(std::string_view name, const eng::MsgArg& arg) {
 }
 
 void MakeCube::CleanMem() {
+    Grid& type = Shared().MakeCube.childCubeObjType;
     for (int x = 0; x < 18; ++x)
         for (int y = 0; y < 18; ++y)
-            Shared().MakeCube.childCubeObjType[x][y] = 0;
+            type[x][y] = 0;
 }
 
 void MakeCube::ReadRecord(int) {

@@ -1,6 +1,7 @@
 // Removable pairs: the greedy count, the automatic and the player's reshuffle, and the hint.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "board/MakeCube.h"
 
@@ -12,73 +13,78 @@ constexpr int kFaceBuckets = 64;
 }  // namespace
 
 int MakeCube::CheckEnPairAmount() {
-    Shared().MakeCube.enPairAmounmt = 0;
+    MakeCubeShared& b = Shared().MakeCube;
+    b.enPairAmounmt = 0;
     enPairHitX1 = enPairHitY1 = enPairHitX2 = enPairHitY2 = -1;
-    const int maxX = std::min(Shared().MakeCube.DefMaxX, GridSide);
-    const int maxY = std::min(Shared().MakeCube.DefMaxY, GridSide);
+    const int maxX = std::min(b.DefMaxX, GridSide);
+    const int maxY = std::min(b.DefMaxY, GridSide);
+    const Grid& type = b.childCubeObjType;
 
     // The tiles in board order (rows from the lowest, columns from the left), each linked to
-    // the next tile of its face. A first tile's candidates are then only the tiles of its face,
-    // met in the same order as the full scan meets them, so the same path searches run.
+    // the next tile of its face. A first tile's candidates are then only the tiles of its face
+    // after it, met in the same order as the full scan meets them: a tile before it that is
+    // still free was a first tile itself and found no path to it, and the path rule does not
+    // depend on which of the two tiles it starts from. A walled-in tile joins only a
+    // neighbour, so no search is run for it.
     struct Tile {
         int8_t x, y;
         int16_t next;
+        bool enclosed;
     };
     std::array<Tile, GridSide * GridSide> tiles;
-    std::array<int16_t, kFaceBuckets> head, tail;
-    head.fill(-1);
+    std::array<int16_t, kFaceBuckets> tail;
     tail.fill(-1);
     int n = 0;
     bool bucketed = true;
     for (int y = 0; y < maxY; ++y)
         for (int x = 0; x < maxX; ++x) {
-            if (!IsTileCell(x, y)) continue;
-            const int face = Shared().MakeCube.childCubeObjType[x][y];
+            if (!b.IsTileCell(x, y)) continue;
+            const int face = type[x][y];
             if (face < 0 || face >= kFaceBuckets) bucketed = false;
-            tiles[n] = {static_cast<int8_t>(x), static_cast<int8_t>(y), -1};
+            tiles[n] = {static_cast<int8_t>(x), static_cast<int8_t>(y), -1, Enclosed(b, y, x)};
             if (bucketed) {
-                if (tail[face] >= 0)
-                    tiles[tail[face]].next = static_cast<int16_t>(n);
-                else
-                    head[face] = static_cast<int16_t>(n);
+                if (tail[face] >= 0) tiles[tail[face]].next = static_cast<int16_t>(n);
                 tail[face] = static_cast<int16_t>(n);
             }
             ++n;
         }
 
     // One flag per tile: counted in a pair.
-    std::array<bool, GridSide * GridSide> counted{};
+    std::array<bool, GridSide * GridSide> counted;
+    std::fill(counted.begin(), counted.begin() + n, false);
     auto pairUp = [&](int i, int j) {
         counted[i] = counted[j] = true;
-        if (++Shared().MakeCube.enPairAmounmt == 1) {
+        if (++b.enPairAmounmt == 1) {
             enPairHitX1 = tiles[i].x;
             enPairHitY1 = tiles[i].y;
             enPairHitX2 = tiles[j].x;
             enPairHitY2 = tiles[j].y;
         }
     };
+    auto joins = [&](const Tile& t1, const Tile& t2) {
+        if (std::abs(t1.x - t2.x) + std::abs(t1.y - t2.y) == 1) return true;
+        return !t1.enclosed && !t2.enclosed && CaleMatch(b, t2.y, t2.x, t1.y, t1.x) >= 1;
+    };
     for (int i = 0; i < n; ++i) {
         if (counted[i]) continue;
-        const int x1 = tiles[i].x, y1 = tiles[i].y;
-        const int face = Shared().MakeCube.childCubeObjType[x1][y1];
+        const Tile& t1 = tiles[i];
         if (bucketed) {
-            for (int j = head[face]; j >= 0; j = tiles[j].next) {
-                if (j == i || counted[j] || CaleMatch(tiles[j].y, tiles[j].x, y1, x1) < 1) continue;
+            for (int j = t1.next; j >= 0; j = tiles[j].next) {
+                if (counted[j] || !joins(t1, tiles[j])) continue;
                 pairUp(i, j);
                 break;
             }
         } else {
-            for (int j = 0; j < n; ++j) {
-                if (j == i || counted[j] ||
-                    Shared().MakeCube.childCubeObjType[tiles[j].x][tiles[j].y] != face ||
-                    CaleMatch(tiles[j].y, tiles[j].x, y1, x1) < 1)
+            const int face = type[t1.x][t1.y];
+            for (int j = i + 1; j < n; ++j) {
+                if (counted[j] || type[tiles[j].x][tiles[j].y] != face || !joins(t1, tiles[j]))
                     continue;
                 pairUp(i, j);
                 break;
             }
         }
     }
-    return Shared().MakeCube.enPairAmounmt;
+    return b.enPairAmounmt;
 }
 
 int MakeCube::ReshuffleProc() {

@@ -173,9 +173,25 @@ inline GameState& SharedState(eng::Engine& engine) {
     return engine.appState<GameState>();
 }
 
-// Base of the behaviours that read or write the class-wide fields.
+// Base of the behaviours that read or write the class-wide fields. A behaviour finds its
+// engine's state once, on its first access (its first frame at the latest), and keeps the
+// reference: the engine's state outlives every behaviour of it, and reaching it costs what a
+// class-wide field costs. A copy (a clone of a template) finds the state of its own engine.
 template <class Derived>
 class GameScript : public eng::Script<Derived> {
   public:
-    GameState& Shared() const { return SharedState(this->engine()); }
+    GameScript() = default;
+    GameScript(const GameScript& other) : eng::Script<Derived>(other) {}
+    GameScript& operator=(const GameScript& other) {
+        eng::Script<Derived>::operator=(other);
+        return *this;
+    }
+
+    GameState& Shared() const {
+        if (!shared_) shared_ = &SharedState(this->engine());
+        return *shared_;
+    }
+
+  private:
+    mutable GameState* shared_ = nullptr;
 };

@@ -2,6 +2,8 @@
 // breadth-first search over thousands of random boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "board/MakeCube.h"
@@ -99,6 +101,87 @@ void RandomBoard(MakeCubeShared& board, std::mt19937& rng, int W, int R) {
                 c = 's';
         }
     SetBoard(board, rows);
+}
+
+// The search as the rule reads, one cell at a time: tile 1's walks (+x, -x, +y, -y), and from
+// every corner candidate on them tile 2's four walks, each testing the middle segment where it
+// stands in the candidate's column (row). The first success gives the corners.
+struct WalkedPath {
+    int result = 0;
+    int cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;  // corner on tile 1's ray, corner on tile 2's ray
+};
+WalkedPath WalkLiterally(const MakeCubeShared& b, int x1, int y1, int x2, int y2) {
+    if (std::abs(x1 - x2) + std::abs(y1 - y2) == 1) return {2};
+    const int maxX = b.DefMaxX, maxY = b.DefMaxY;
+    const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+    // Cells a walk from (x, y) heading d visits before something blocks it.
+    auto walk = [&](int x, int y, int d, auto&& visit) {
+        for (int cx = x + dx[d], cy = y + dy[d]; cx >= 0 && cy >= 0 && cx <= maxX && cy <= maxY;
+             cx += dx[d], cy += dy[d]) {
+            if (!(d == 2 && cy == maxY) && b.Blocks(cx, cy)) return false;
+            if (visit(cx, cy)) return true;
+        }
+        return false;
+    };
+    auto columnFree = [&](int x, int ya, int yb) {
+        for (int y = std::min(ya, yb); y <= std::max(ya, yb); ++y)
+            if (b.Blocks(x, y)) return false;
+        return true;
+    };
+    auto rowFree = [&](int y, int xa, int xb) {
+        if (y == maxY) return true;
+        for (int x = std::min(xa, xb); x <= std::max(xa, xb); ++x)
+            if (b.Blocks(x, y)) return false;
+        return true;
+    };
+    WalkedPath found;
+    for (int d1 = 0; d1 < 4; ++d1)
+        if (walk(x1, y1, d1, [&](int cx, int cy) {
+                for (int d2 = 0; d2 < 4; ++d2)
+                    if (walk(x2, y2, d2, [&](int wx, int wy) {
+                            const bool ok = d2 < 2 ? wx == cx && columnFree(cx, cy, y2)
+                                                   : wy == cy && rowFree(cy, cx, x2);
+                            if (ok) found = {1, cx, cy, d2 < 2 ? cx : x2, d2 < 2 ? y2 : cy};
+                            return ok;
+                        }))
+                        return true;
+                return false;
+            }))
+            return found;
+    return {};
+}
+
+TEST_F(PathTest, CornersAreThoseOfTheWalksInTheirFixedOrderOnRandomBoards) {
+    std::mt19937 rng(771);
+    const float pull = 0.3f * mc.MasterStepX;
+    int withCorners = 0;
+    for (int board = 0; board < 1500; ++board) {
+        const bool hard = board % 2 == 1;
+        RandomBoard(grids(), rng, hard ? 9 : 7, hard ? 10 : 8);
+        const int maxX = grids().DefMaxX;
+        for (int x1 = 1; x1 < maxX; ++x1)
+            for (int y1 = 1; y1 < grids().DefMaxY; ++y1)
+                for (int k = 0; k < 4; ++k) {
+                    const int x2 = 1 + static_cast<int>(rng() % (maxX - 1));
+                    const int y2 = 1 + static_cast<int>(rng() % (grids().DefMaxY - 1));
+                    if (!grids().IsTileCell(x1, y1) || !grids().IsTileCell(x2, y2) ||
+                        (x1 == x2 && y1 == y2))
+                        continue;
+                    const WalkedPath want = WalkLiterally(grids(), x1, y1, x2, y2);
+                    ASSERT_EQ(mc.CaleMatch(y2, x2, y1, x1), want.result)
+                        << "board " << board << " (" << x1 << "," << y1 << ") (" << x2 << "," << y2
+                        << ")";
+                    if (want.result != 1) continue;
+                    ++withCorners;
+                    float shift = 0;
+                    if (want.cx1 == want.cx2 && want.cx1 == 0) shift = pull;
+                    if (want.cx1 == want.cx2 && want.cx1 == maxX) shift = -pull;
+                    ExpectCorners(Corner(want.cx1, want.cy1, shift),
+                                  Corner(want.cx2, want.cy2, shift));
+                    if (HasFailure()) FAIL() << "board " << board;
+                }
+    }
+    EXPECT_GT(withCorners, 10000);
 }
 
 TEST_F(PathTest, AgreesWithBreadthFirstSearchOnRandomBoards) {
