@@ -1,6 +1,7 @@
 #include "effects/FinalProc.h"
 
 #include "effects/SpecialEffectsScript.h"
+#include "state/Settings.h"
 
 void FinalProc::Start() {
     resobj = {};
@@ -15,7 +16,7 @@ void FinalProc::Update() {
     // along the text's own y axis would, once CreateFinalTime has turned it on its back, slide
     // it sideways at its height for ever and never bring it to rest.)
     eng::Vec3 p = text->position();
-    if (p.y > 0)
+    if (p.y > 0 && !settings::ReducedMotion(engine()))
         text->setPosition({p.x, p.y - 10 * engine().deltaTime(), p.z});
     else
         text->setPosition({p.x, 0, p.z});

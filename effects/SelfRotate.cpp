@@ -1,7 +1,16 @@
 #include "effects/SelfRotate.h"
 
+#include "state/Settings.h"
+
 void StepDelayedTilt(eng::GameObject& obj, float& rotTime, float rotEndX, float dt) {
     if (rotTime <= 0) return;
+    if (settings::ReducedMotion(obj.engine())) {
+        // Still: at rest from the first frame on.
+        eng::Vec3 e = obj.localEulerAngles();
+        obj.setLocalEulerAngles({rotEndX, e.y, e.z});
+        rotTime = -1;
+        return;
+    }
     rotTime -= dt;
     if (rotTime > 1) return;
     eng::Vec3 e = obj.localEulerAngles();

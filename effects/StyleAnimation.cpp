@@ -1,6 +1,7 @@
 #include "effects/StyleAnimation.h"
 
 #include "effects/SpriteTarget.h"
+#include "state/Settings.h"
 
 void StyleAnimation::ChangeSprite() {
     const eng::Sprite* sprite = engine().resources().sprite("General/MyStyle0");
@@ -38,6 +39,18 @@ void StyleAnimation::Update() {
     float dt = engine().deltaTime();
     if (DelayTime > 0) {
         DelayTime -= dt;
+        return;
+    }
+    if (settings::ReducedMotion(engine())) {
+        // Still: a flip that is due only swaps the pictures, and the picture rests at its tilt.
+        CheckStyle(dt);
+        if (StepCount >= 200 && StepCount < 205) {
+            if (StepCount <= 202) ChangeSprite();
+            eng::Vec3 e = gameObject().localEulerAngles();
+            gameObject().setLocalEulerAngles({20, e.y, e.z});
+            StepCount = 205;
+            StepTime = -1;
+        }
         return;
     }
     CheckStyle(dt);

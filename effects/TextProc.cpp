@@ -1,5 +1,7 @@
 #include "effects/TextProc.h"
 
+#include "state/Settings.h"
+
 void TextProc::Update() {
     float dt = engine().deltaTime();
     UpdateNewRecord(dt);
@@ -11,6 +13,14 @@ void TextProc::UpdateNewRecord(float dt) {
     if (!banner) return;
     NewRecordCurrentTime += dt;
     float t = NewRecordCurrentTime;
+    if (settings::ReducedMotion(engine())) {
+        // Still: the banner stands at its place for its time, then goes.
+        if (t > 5.5f)
+            engine().destroy(banner);
+        else if (!(banner->position() == NewRecordObjEndPosition))
+            banner->setPosition(NewRecordObjEndPosition);
+        return;
+    }
     if (t < 1) {
         if (banner->position().y > NewRecordObjEndPosition.y)
             banner->translateSelf(eng::Vec3{0, NewRecordObjSpeed.y, 0} * dt);
@@ -26,7 +36,7 @@ void TextProc::UpdateNewRecord(float dt) {
 void TextProc::UpdateGameOver(float dt) {
     eng::GameObject* banner = childGemaOverObj.get();
     if (!banner) return;
-    if (banner->position().y > GemaOverObjEndPosition.y)
+    if (banner->position().y > GemaOverObjEndPosition.y && !settings::ReducedMotion(engine()))
         banner->translateSelf(eng::Vec3{GemaOverObjSpeed.x, GemaOverObjSpeed.y, 0} * dt);
     else
         banner->setPosition(GemaOverObjEndPosition);

@@ -1,6 +1,7 @@
 #include "effects/TitleAnimation.h"
 
 #include "effects/SpriteTarget.h"
+#include "state/Settings.h"
 
 void TitleAnimation::ChangeSprite() {
     // The language start-up detected picks the logo; it is read, never written, here.
@@ -20,6 +21,15 @@ void TitleAnimation::Start() {
 
 void TitleAnimation::Update() {
     float dt = engine().deltaTime();
+    if (settings::ReducedMotion(engine())) {
+        // Still: the logo rests at its tilt from the first frame on.
+        if (RotTime >= 0) {
+            eng::Vec3 e = gameObject().localEulerAngles();
+            gameObject().setLocalEulerAngles({RotEndX, e.y, e.z});
+            RotTime = -1;
+        }
+        return;
+    }
     if (DelayTime > 0) {
         DelayTime -= dt;
         return;

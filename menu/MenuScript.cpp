@@ -1,41 +1,66 @@
-// The main menu: mode choice, the help picture, and Escape/Back to quit.
+// The main menu: mode choice, the help picture, the settings and statistics panels, and
+// Escape/Back to quit.
 #include "menu/MenuScript.h"
 
 #include "menu/StartScript.h"
 
+namespace {
+
+// The menu's own buttons, hidden while a panel covers the menu.
+constexpr const char* kMenuButtons[] = {"PbEasy", "PbHard", "PbStats", "PbHelp", "PbSettings"};
+
+}  // namespace
+
 void MenuScript::Start() {
     Shared().StartScript.InterstitialReloadFlag = true;
     Shared().StartScript.BannerViewReloadFlag = true;
+    // Leaving a game for the menu lets the screen sleep again.
+    engine().device().keepScreenAwake(false);
+    HelpDialog = engine().find("MenuGroup/Canvas/HelpImage");
+    if (HelpDialog)
+        if (auto* img = HelpDialog->getComponent<eng::UiImage>()) HelpSceneSprite = img->sprite;
+    ShowLanguage();
+    if (HelpDialog) HelpDialog->setActive(false);
+    MainPage = PageMenu;
+}
+
+void MenuScript::ShowLanguage() {
     Langauge = Shared().StartScript.Langauge;
     engine().log("Lang = " + Langauge);
-    HelpDialog = engine().find("MenuGroup/Canvas/HelpImage");
-    if (HelpDialog) {
-        if (Langauge == "Chinese")
-            if (const eng::Sprite* zh = engine().resources().sprite("Menu/help_zh"))
-                if (auto* img = HelpDialog->getComponent<eng::UiImage>()) {
-                    img->sprite = zh;
-                    img->changed();
-                }
-        HelpDialog->setActive(false);
-    }
-    MainPage = 0;
+    if (!HelpDialog) return;
+    auto* img = HelpDialog->getComponent<eng::UiImage>();
+    if (!img) return;
+    const eng::Sprite* sprite = HelpSceneSprite;
+    if (Langauge == "Chinese")
+        if (const eng::Sprite* zh = engine().resources().sprite("Menu/help_zh")) sprite = zh;
+    if (img->sprite == sprite) return;
+    img->sprite = sprite;
+    img->changed();
 }
 
 void MenuScript::Update() {
     if (KeyBusyTime >= 0) KeyBusyTime -= engine().deltaTime();
-    if (engine().input().keyDown(eng::Key::Escape)) engine().requestQuit();
+    if (!engine().input().keyDown(eng::Key::Escape)) return;
+    // Escape over a panel goes back from it; anywhere else in the menu it quits.
+    if (MainPage == PageSettings)
+        engine().sendMessage("SettingsScript", "OnButtonBack");
+    else if (MainPage == PageStats)
+        engine().sendMessage("StatsScript", "OnButtonBack");
+    else
+        engine().requestQuit();
 }
 
 void MenuScript::OnGUI() {
     // Any tap closes the help picture once it has been open for a moment.
-    if (!engine().input().pointerDown() || MainPage == 0 || KeyBusyTime > 0) return;
+    if (!engine().input().pointerDown() || MainPage != PageHelp || KeyBusyTime > 0) return;
     if (HelpDialog) HelpDialog->setActive(false);
     KeyBusyTime = 0.75f;
-    MainPage = 0;
+    MainPage = PageMenu;
 }
 
 void MenuScript::OnButtonPlay(int idx) {
-    if (KeyBusyTime > 0) return;
+    // The help picture does not hold the play buttons back; a panel over the menu does.
+    if (KeyBusyTime > 0 || MainPage == PageSettings || MainPage == PageStats) return;
     KeyBusyTime = 1.75f;
     if (idx == 0 || idx == 1) Shared().MenuScript.SelLevel = idx;
     Shared().StartScript.InterstitialShowFlag = true;
@@ -43,10 +68,40 @@ void MenuScript::OnButtonPlay(int idx) {
 }
 
 void MenuScript::OnButtonHelp() {
-    if (MainPage != 0 || KeyBusyTime > 0) return;
+    if (MainPage != PageMenu || KeyBusyTime > 0) return;
     if (HelpDialog) HelpDialog->setActive(true);
     KeyBusyTime = 0.75f;
-    MainPage = 4;
+    MainPage = PageHelp;
+}
+
+void MenuScript::OnButtonSettings() {
+    OpenPanel(PageSettings, "SettingsScript");
+}
+
+void MenuScript::OnButtonStats() {
+    OpenPanel(PageStats, "StatsScript");
+}
+
+void MenuScript::OpenPanel(int page, const char* script) {
+    if (MainPage != PageMenu || KeyBusyTime > 0) return;
+    // Nothing of the menu beneath takes a tap while the panel covers it.
+    if (!engine().sendMessage(script, "Open")) return;
+    ShowMenuButtons(false);
+    MainPage = page;
+}
+
+void MenuScript::OnPanelClosed() {
+    if (MainPage != PageSettings && MainPage != PageStats) return;
+    ShowMenuButtons(true);
+    // The tap that closed the panel does not reach the button beneath it.
+    KeyBusyTime = 0.75f;
+    MainPage = PageMenu;
+}
+
+void MenuScript::ShowMenuButtons(bool shown) {
+    for (const char* name : kMenuButtons)
+        if (eng::GameObject* b = engine().find(std::string("MenuGroup/Canvas/") + name))
+            b->setActive(shown);
 }
 
 bool MenuScript::OnMessage(std::string_view name, const eng::MsgArg& arg) {
@@ -55,9 +110,9 @@ bool MenuScript::OnMessage(std::string_view name, const eng::MsgArg& arg) {
         OnButtonPlay(idx ? *idx : -1);
         return true;
     }
-    if (name == "OnButtonHelp") {
-        OnButtonHelp();
-        return true;
-    }
+    if (name == "OnButtonHelp") return OnButtonHelp(), true;
+    if (name == "OnButtonSettings") return OnButtonSettings(), true;
+    if (name == "OnButtonStats") return OnButtonStats(), true;
+    if (name == "OnPanelClosed") return OnPanelClosed(), true;
     return false;
 }

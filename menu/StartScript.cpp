@@ -1,6 +1,8 @@
 // Start-up: the system language, the ad client's start, and the switch to the menu.
 #include "menu/StartScript.h"
 
+#include "state/Settings.h"
+
 StartScript::StartScript(const StartScript& o)
     : GameScript<StartScript>(o),
       StartTime(o.StartTime),
@@ -14,10 +16,12 @@ StartScript::StartScript(const StartScript& o)
 
 void StartScript::Awake() {
     engine().dontDestroyOnLoad(&gameObject());
-    Shared().StartScript.Langauge = engine().system().language;
-    if (Shared().StartScript.Langauge == "ChineseTraditional" ||
-        Shared().StartScript.Langauge == "ChineseSimplified")
-        Shared().StartScript.Langauge = "Chinese";
+    std::string system = engine().system().language;
+    if (system == "ChineseTraditional" || system == "ChineseSimplified") system = "Chinese";
+    // The language shown is the player's choice where there is one, else the system's.
+    Shared().Settings.SystemLanguage = system;
+    settings::ReadSettings(engine());
+    Shared().StartScript.Langauge = settings::LanguageName(Shared().Settings);
 }
 
 void StartScript::Start() {

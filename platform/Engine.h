@@ -23,6 +23,7 @@
 #include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Components.h"
+#include "platform/Device.h"
 #include "platform/Executor.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -41,6 +42,9 @@ struct Date {
 struct SystemInfo {
     std::string language = "English";  // English name as one word, or "Unknown"
     Date date;
+    // The player asked the system for less motion on screen (a browser's
+    // prefers-reduced-motion); may change while the game runs.
+    bool reducedMotion = false;
 };
 
 // The drawing surface in pixels, and the strips along its edges that a notch, rounded corners or
@@ -197,6 +201,8 @@ class Engine {
     void setAudio(std::unique_ptr<AudioDevice> a) { audio_ = std::move(a); }
     AdClient& ads() { return *ads_; }
     void setAds(std::unique_ptr<AdClient> a) { ads_ = std::move(a); }
+    Device& device() { return *device_; }
+    void setDevice(std::unique_ptr<Device> d) { device_ = std::move(d); }
 
   private:
     friend class GameObject;
@@ -279,6 +285,7 @@ class Engine {
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<AdClient> ads_;
+    std::unique_ptr<Device> device_;
     std::shared_ptr<void> appState_;
     const std::type_info* appStateType_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "board/MakeCube.h"
 #include "play/PlayScript.h"
+#include "state/Settings.h"
 
 namespace {
 
@@ -222,6 +223,7 @@ void PlayScript::FitCameraToBoard() {
     // Wherever the camera is, resting or on its way, it keeps its place relative to the boards.
     const eng::Vec3 shift = BoardView.offset - old.offset;
     NewCamPos += shift;
+    FlightPos += shift;
     if (eng::Camera* cam = mainCamera()) cam->fieldOfView = BoardView.fieldOfView;
     if (eng::GameObject* o = mainCameraObject()) {
         o->setPosition(o->position() + shift);
@@ -261,9 +263,12 @@ void PlayScript::UpdateMainCamPos1(float dtime) {
             NewCamPos = CamDefPos[static_cast<size_t>(CamPosIdx + 1)];
             MainCamMoveTime = 1;
             MainCamMoveStep = 4;
+            // With reduced motion the flight is a cut where it would start; the move still
+            // takes its second.
+            if (cam && settings::ReducedMotion(engine())) cam->setPosition(NewCamPos);
             break;
         case 4:
-            if (cam)
+            if (cam && !settings::ReducedMotion(engine()))
                 cam->setPosition(
                     eng::MoveTowards(cam->position(), NewCamPos, MainCamMoveSpeed * dtime));
             if (MainCamMoveTime > 0) break;
@@ -291,15 +296,23 @@ void PlayScript::UpdateMainCamPos9(float dtime) {
             if (MainCamMoveTime > 0) break;
             MainCamMoveTime = 1.5f;
             MainCamMoveStep = 3;
+            if (cam) FlightPos = cam->position();
             break;
         case 3: {
             int view = hard ? kTourHard[RunCamStep] : kTourEasy[RunCamStep];
             eng::Vec3 target = CamDefPos[static_cast<size_t>(view)];
             bool arrived = true;
-            if (cam) {
+            if (cam && settings::ReducedMotion(engine())) {
+                // A cut to the leg's view; the leg lasts as long as its flight would, which is
+                // flown out of sight.
+                FlightPos = eng::MoveTowards(FlightPos, target, kTourSpeed[RunCamStep] * dtime);
+                arrived = SamePoint(FlightPos, target);
+                cam->setPosition(target);
+            } else if (cam) {
                 cam->setPosition(
                     eng::MoveTowards(cam->position(), target, kTourSpeed[RunCamStep] * dtime));
                 arrived = SamePoint(cam->position(), target);
+                FlightPos = cam->position();
             }
             if (!arrived && MainCamMoveTime > 0) break;
             if (cam) cam->setPosition(target);

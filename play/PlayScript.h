@@ -157,6 +157,8 @@ class PlayScript : public GameScript<PlayScript> {
     // Camera.
     std::array<eng::Vec3, 5> CamDefPos{};
     eng::Vec3 NewCamPos{};
+    // Where a tour leg's flight has got to, when reduced motion shows it as a cut.
+    eng::Vec3 FlightPos{};
     int MainCamMoveType = 0;
     int MainCamMoveStep = 0;
     float MainCamMoveTime = 0;

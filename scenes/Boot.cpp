@@ -16,6 +16,7 @@ bool BootGame(eng::Engine& engine, GameServices services, const std::string& fir
     if (services.prefs) engine.setPrefs(std::move(services.prefs));
     if (services.audio) engine.setAudio(std::move(services.audio));
     if (services.ads) engine.setAds(std::move(services.ads));
+    if (services.device) engine.setDevice(std::move(services.device));
     ApplyAdSettings(engine, services.adSettings);
 
     RegisterBoardTemplates(engine);

@@ -7,11 +7,13 @@
 #include "platform/Engine.h"
 
 // What a program hands the game when it starts it. An empty service keeps the engine's own
-// (preferences in memory, no sound, no advertising).
+// (preferences in memory, no sound, no advertising, no
+// vibration).
 struct GameServices {
     std::unique_ptr<eng::PrefsStore> prefs;
     std::unique_ptr<eng::AudioDevice> audio;
     std::unique_ptr<eng::AdClient> ads;
+    std::unique_ptr<eng::Device> device;
     eng::AdSettings adSettings;  // the identifiers the game passes to the ad network
 };
 

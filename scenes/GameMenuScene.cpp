@@ -1,22 +1,36 @@
-// The menu scene: the mode buttons, the help button and the help picture.
+// The menu scene: the mode buttons, the help button and the help picture, the round buttons of
+// the settings and statistics panels, and the panels.
 #include "menu/MenuScript.h"
+#include "menu/SettingsScript.h"
 #include "scenes/GameContent.h"
+#include "scenes/MenuPanels.h"
 
 namespace {
 
 constexpr eng::Color kButtonText{0.24f, 0.16f, 0.08f, 1};
+constexpr float kMiddle = eng::kUiReferenceHeight / 2;
 
 // A button in the middle column, `top` reference pixels from the top of a reference screen
 // centred in the actual one: a taller or wider screen leaves room around the column evenly.
 eng::GameObject* MenuButton(eng::Engine& e, eng::GameObject* canvas, const std::string& name,
                             const std::string& sprite, const std::string& caption, float top,
                             eng::GameObject* target, const std::string& op, eng::MsgArg arg) {
-    constexpr float kMiddle = eng::kUiReferenceHeight / 2;
     eng::GameObject* b = ui::Rect(e, name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
                                   {-300, top - kMiddle}, {300, top + 180 - kMiddle});
     ui::Image(e, b, sprite);
     ui::Button(b, target, op, std::move(arg));
     ui::Text(ui::Rect(e, "Text", b, {0, 0}, {1, 1}, {0, 0}, {0, 0}), caption, 72, kButtonText);
+    return b;
+}
+
+// A round button beside the Help button, `x` reference pixels from the middle to its centre.
+eng::GameObject* SideButton(eng::Engine& e, eng::GameObject* canvas, const std::string& name,
+                            const std::string& sprite, float x, float top, eng::GameObject* target,
+                            const std::string& op) {
+    eng::GameObject* b = ui::Rect(e, name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                  {x - 90, top - kMiddle}, {x + 90, top + 180 - kMiddle});
+    ui::Image(e, b, sprite);
+    ui::Button(b, target, op);
     return b;
 }
 
@@ -36,9 +50,13 @@ void BuildMenuSceneContent(eng::Engine& e) {
                "OnButtonPlay", 1);
     MenuButton(e, canvas, "PbHelp", "Sprite/Mahjong/MainMenu/pb_help", "Help", 1360, menu,
                "OnButtonHelp", {});
+    SideButton(e, canvas, "PbSettings", "Sprite/Mahjong/MainMenu/pb_settings", 430, 1360, menu,
+               "OnButtonSettings");
 
     // The help picture covers the screen and is drawn last. It takes no tap of its own: the menu
-    // closes it on any tap, and a play button beneath it still starts a game.
+    // closes it on any tap, and a play button beneath still starts a game.
     eng::GameObject* help = ui::Rect(e, "HelpImage", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     ui::Image(e, help, "Menu/help_en").preserveAspect = true;
+
+    BuildSettingsPanel(e);
 }

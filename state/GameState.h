@@ -141,6 +141,16 @@ struct StartScriptShared {
     std::string TEST_ID;
 };
 
+// The player's settings other than the sound switch (which is the menu's SelSoundFlag), as the
+// store holds them; state/Settings.h reads and interprets them.
+struct SettingsShared {
+    bool VibrationOn = true;
+    int Motion = 0;    // 0 as the system asks, 1 reduced, 2 full
+    int Language = 0;  // 0 the system's, 1 English, 2 Chinese
+    // The system's language as start-up found it (both Chinese variants read "Chinese").
+    std::string SystemLanguage;
+};
+
 // The bonus game's dealt cards.
 struct BonusScriptShared {
     std::vector<eng::ObjRef> childCubeObj;  // the latest deal, first MaxActCard slots
@@ -163,6 +173,7 @@ struct GameState {
     PlayScriptShared PlayScript;
     MenuScriptShared MenuScript;
     StartScriptShared StartScript;
+    SettingsShared Settings;
     BonusScriptShared BonusScript;
     SelfMoveToPosShared SelfMoveToPos;
     SpecialEffectsScriptShared SpecialEffectsScript;

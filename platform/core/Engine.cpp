@@ -19,7 +19,8 @@ class SilentAudio : public AudioDevice {
 Engine::Engine()
     : prefs_(std::make_unique<MemoryPrefs>()),
       audio_(std::make_unique<SilentAudio>()),
-      ads_(std::make_unique<NullAdClient>()) {}
+      ads_(std::make_unique<NullAdClient>()),
+      device_(std::make_unique<Device>()) {}
 
 Engine::~Engine() {
     // Objects first (their components may refer to resources), then templates.

@@ -8,11 +8,15 @@ HeadlessApp::HeadlessApp(const HeadlessConfig& c) : log_(engine_.log()), frameTi
     auto audio = std::make_unique<RecordingAudio>(engine_);
     audio_ = audio.get();
     engine_.setAudio(std::move(audio));
+    auto device = std::make_unique<RecordingDevice>(engine_, c.vibration);
+    device_ = device.get();
+    engine_.setDevice(std::move(device));
     engine_.setPrefs(std::make_unique<MemoryPrefs>());
     engine_.random().reseed(c.seed);
     engine_.screen() = {c.width, c.height};
     engine_.system().language = c.language;
     engine_.system().date = c.date;
+    engine_.system().reducedMotion = c.reducedMotion;
     engine_.setUpdateShuffleSeed(c.shuffleSeed);
     engine_.startClockAt(c.startTime);
     log_.capture = c.captureLog;

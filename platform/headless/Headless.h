@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/headless/RecordingAudio.h"
+#include "platform/headless/RecordingDevice.h"
 
 namespace eng {
 
@@ -19,7 +20,9 @@ struct HeadlessConfig {
     Date date{2026, 12, 23};
     uint64_t shuffleSeed = 0;  // nonzero: shuffle the order of the behaviours' frame steps
     bool captureLog = true;
-    double startTime = 0;  // game time before the first frame: a device up this long
+    double startTime = 0;        // game time before the first frame: a device up this long
+    bool vibration = false;      // the device can vibrate
+    bool reducedMotion = false;  // the system asks for less motion
 };
 
 class HeadlessApp {
@@ -28,6 +31,7 @@ class HeadlessApp {
 
     Engine& engine() { return engine_; }
     RecordingAudio& audio() { return *audio_; }
+    RecordingDevice& device() { return *device_; }
     PrefsStore& prefs() { return engine_.prefs(); }
     const std::vector<std::string>& logLines() const { return log_.lines; }
     bool logged(const std::string& line) const { return log_.contains(line); }
@@ -51,6 +55,7 @@ class HeadlessApp {
     Engine engine_;
     Log& log_;
     RecordingAudio* audio_;
+    RecordingDevice* device_;
     float frameTime_;
     bool quit_ = false;
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "platform/core/MemoryPrefs.h"
 #include "platform/system/FilePrefs.h"
 #include "scenes/Boot.h"
 
@@ -34,6 +35,8 @@ Game::Game(const GameOptions& o) {
     cfg.language = o.language;
     cfg.shuffleSeed = o.shuffleSeed;
     cfg.startTime = o.startTime;
+    cfg.vibration = o.vibration;
+    cfg.reducedMotion = o.reducedMotion;
     app_ = std::make_unique<eng::HeadlessApp>(cfg);
     eng::Engine& e = app_->engine();
     e.log().sink = [this, &e](eng::LogLevel, const std::string& l) {
@@ -45,6 +48,10 @@ Game::Game(const GameOptions& o) {
     else if (!o.prefsFile.empty())
         services.prefs = std::make_unique<eng::FilePrefs>(
             o.prefsFile, [&e](const std::string& l) { e.log().warn(l); });
+    if (o.stored) {
+        if (!services.prefs) services.prefs = std::make_unique<eng::MemoryPrefs>();
+        o.stored(*services.prefs);
+    }
     auto ads = std::make_unique<eng::SimulatedAdClient>(e, o.ads);
     ads_ = ads.get();
     services.ads = std::move(ads);

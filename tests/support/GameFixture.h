@@ -26,8 +26,12 @@ struct GameOptions {
     // When set, the store to play with instead (prefsFile is then not used).
     std::function<std::unique_ptr<eng::PrefsStore>()> prefsStore;
     eng::SimulatedAdConfig ads{};
-    uint64_t shuffleSeed = 0;  // nonzero: behaviours' frame steps in a shuffled order
-    double startTime = 0;      // game time before the first frame: a device up this long
+    uint64_t shuffleSeed = 0;    // nonzero: behaviours' frame steps in a shuffled order
+    double startTime = 0;        // game time before the first frame: a device up this long
+    bool vibration = false;      // the device can vibrate
+    bool reducedMotion = false;  // the system asks for less motion
+    // Writes to the store before the game starts: what an earlier run left in it.
+    std::function<void(eng::PrefsStore&)> stored;
 };
 
 // A fresh, empty temporary folder, removed when the object goes.
@@ -53,6 +57,7 @@ class Game {
     eng::PrefsStore& prefs() { return engine().prefs(); }
     autoplay::AutoPlayer& player() { return *player_; }
     eng::SimulatedAdClient& ads() { return *ads_; }
+    eng::RecordingDevice& device() { return app_->device(); }
 
     PlayScript* play() { return engine().findBehaviour<PlayScript>(); }
     MenuScript* menu() { return engine().findBehaviour<MenuScript>(); }

@@ -620,6 +620,37 @@ def icon_speaker(d, cx, cy, on):
         d.line(s((cx + 12, cy + 16, cx + 40, cy - 16)), fill=WHITE, width=s(8))
 
 
+def icon_gear(d, cx, cy):
+    """The settings: a cog wheel of eight teeth around a hole."""
+    teeth = []
+    for i in range(16):
+        a = math.pi * 2 * i / 16
+        r = 42 if i % 2 == 0 else 32
+        for da in (-0.13, 0.13):
+            teeth.append((cx + r * math.cos(a + da), cy + r * math.sin(a + da)))
+    d.polygon([s(p) for p in teeth], fill=WHITE)
+    d.ellipse(s((cx - 14, cy - 14, cx + 14, cy + 14)), fill=(110, 110, 120, 255))
+
+
+def icon_bars(d, cx, cy):
+    """The statistics: three bars rising from a base line."""
+    for i, h in enumerate((30, 50, 72)):
+        x = cx - 36 + i * 26
+        d.rounded_rectangle(s((x, cy + 34 - h, x + 20, cy + 34)), s(4), fill=WHITE)
+    d.line(s((cx - 44, cy + 38, cx + 44, cy + 38)), fill=WHITE, width=s(5))
+
+
+def dialog(ctx):
+    """The frame of the menu's settings and statistics panels: a ribbon across the top for the
+    title, which the game writes over it, and a cream field for the rows."""
+    w, h = 960, 1600
+    img, d = rounded_panel(w, h, 56, (255, 248, 228, 255), WOOD, 16)
+    d.polygon([s(p) for p in [(10, 40), (950, 40), (900, 110), (950, 180), (10, 180), (60, 110)]],
+              fill=(150, 30, 24, 255))
+    d.polygon([s(p) for p in [(14, 48), (946, 48), (892, 110), (946, 172), (14, 172), (68, 110)]], fill=RED)
+    return finish(img, w, h)
+
+
 def text_button(ctx, label, colour, w=320, h=120):
     """A raised rounded button; the game writes most captions itself, so label may be empty."""
     img, d = canvas(w, h)
@@ -772,6 +803,12 @@ SPRITES = [
     (MM + "pb_help", lambda c: text_button(c, "", (120, 180, 240, 255), 600, 180)),
     (MM + "playback", play_back),
     (MM + "play_top", play_top),
+    (MM + "pb_settings", lambda c: round_button(c, icon_gear, (150, 120, 210, 255), 180)),
+    (MM + "pb_stats", lambda c: round_button(c, icon_bars, (60, 170, 170, 255), 180)),
+    (MM + "dialog", dialog),
+    (MM + "pb_choice", lambda c: text_button(c, "", (120, 180, 240, 255), 440, 170)),
+    (MM + "pb_back", lambda c: text_button(c, "", (130, 206, 110, 255), 440, 170)),
+    (MM + "pb_reset", lambda c: text_button(c, "", (240, 120, 100, 255), 440, 170)),
     (MM + "pbp_home", lambda c: round_button(c, icon_home, (80, 170, 90, 255))),
     (MM + "pbp_hint", lambda c: round_button(c, icon_hint, (250, 170, 40, 255))),
     (MM + "pbp_reshuffle", lambda c: round_button(c, icon_reshuffle, (70, 140, 230, 255))),
