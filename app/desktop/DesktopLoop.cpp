@@ -1,7 +1,9 @@
 #include "app/desktop/DesktopLoop.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 
 namespace app {
@@ -21,6 +23,14 @@ DriverOptions DriverOptionsOf(const Options& o) {
     return d;
 }
 
+// The frame of a shot named "fN" (N from 1, written plainly), or 0 for any other name.
+int FrameOfShot(std::string_view moment) {
+    if (moment.size() < 2 || moment[0] != 'f' || moment[1] == '0') return 0;
+    int n = 0;
+    auto [end, ec] = std::from_chars(moment.data() + 1, moment.data() + moment.size(), n);
+    return ec == std::errc{} && end == moment.data() + moment.size() ? n : 0;
+}
+
 double Milliseconds(std::chrono::steady_clock::time_point a,
                     std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -28,7 +38,14 @@ double Milliseconds(std::chrono::steady_clock::time_point a,
 
 }  // namespace
 
-DesktopLoop::DesktopLoop(eng::Engine& engine, desk::GlfwWindow& window, gl::GlRenderer& renderer,
+std::vector<DesktopLoop::Shot> DesktopLoop::ShotsOf(const Options& options) {
+    std::vector<Shot> shots;
+    for (const auto& [moment, file] : options.shots)
+        shots.push_back({moment, file, MomentNamed(moment), FrameOfShot(moment)});
+    return shots;
+}
+
+DesktopLoop::DesktopLoop(eng::Engine& engine, LoopWindow& window, LoopRenderer& renderer,
                          const Options& options, LoopObserver* observer)
     : engine_(engine),
       window_(window),
@@ -36,16 +53,16 @@ DesktopLoop::DesktopLoop(eng::Engine& engine, desk::GlfwWindow& window, gl::GlRe
       opt_(options),
       observer_(observer),
       driver_(engine, DriverOptionsOf(options)),
-      clock_(desk::GlfwWindow::now()),
-      shotsLeft_(options.shots),
+      clock_(window.now()),
+      shotsLeft_(ShotsOf(options)),
       lastDrawn_(-kKeepAliveSeconds) {}
 
 int DesktopLoop::run() {
     if (observer_) observer_->windowOpened(window_.nativeId());
     while (pass()) {
     }
-    for (auto& [moment, file] : shotsLeft_) {
-        std::fprintf(stderr, "twinpath: moment %s never came\n", moment.c_str());
+    for (const Shot& shot : shotsLeft_) {
+        std::fprintf(stderr, "twinpath: moment %s never came\n", shot.moment.c_str());
         status_ = 1;
     }
     return status_;
@@ -54,12 +71,12 @@ int DesktopLoop::run() {
 bool DesktopLoop::pass() {
     window_.pollEvents();
     if (window_.closeRequested()) return false;
-    const double now = desk::GlfwWindow::now();
+    const double now = window_.now();
     float dt = clock_.advance(now);
     if (window_.iconified()) {
         // Game time stands still while the window is minimised.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        clock_.resume(desk::GlfwWindow::now());
+        clock_.resume(window_.now());
         return true;
     }
     if (opt_.fixedDt) dt = *opt_.fixedDt;
@@ -70,14 +87,13 @@ bool DesktopLoop::pass() {
     engine_.frame(dt);
     if (engine_.quitRequested()) return false;
     const int w = window_.framebufferWidth(), h = window_.framebufferHeight();
-    std::set<std::string> moments = driver_.takeMoments();
-    moments.insert("f" + std::to_string(frames_ + 1));  // frame numbers count as moments too
+    const Moments moments = driver_.takeMoments();
     const bool drawn = wantsDrawing(now, moments);
     if (drawn) lastDrawn_ = now;
     const auto tUpdated = Clock::now();
     if (drawn) renderer_.build(engine_);
     const auto tBuilt = Clock::now();
-    if (drawn) renderer_.submit(w, h);
+    if (drawn) renderer_.submit(w, h, true);
     const auto t1 = Clock::now();
 
     takeShots(moments, w, h);
@@ -94,27 +110,34 @@ bool DesktopLoop::pass() {
     return true;
 }
 
-bool DesktopLoop::wantsDrawing(double now, const std::set<std::string>& moments) const {
+bool DesktopLoop::due(const Shot& shot, Moments moments) const {
+    // Frame numbers count as moments too.
+    return shot.named ? moments.has(*shot.named) : shot.frame == frames_ + 1;
+}
+
+bool DesktopLoop::wantsDrawing(double now, Moments moments) const {
     // A scene built at the end of this frame is drawn once its behaviours have set it up.
     if (!engine_.sceneStarted()) return false;
     // Unpaced runs draw a frame only when a picture is due: the game runs every frame either way.
     if (!opt_.fast || measuring_) return true;
     if (now - lastDrawn_ >= kKeepAliveSeconds) return true;
     if (opt_.frames > 0 && frames_ + 1 >= opt_.frames) return true;
-    return std::any_of(moments.begin(), moments.end(),
-                       [&](const std::string& m) { return shotsLeft_.count(m) != 0; });
+    return std::any_of(shotsLeft_.begin(), shotsLeft_.end(),
+                       [&](const Shot& shot) { return due(shot, moments); });
 }
 
-void DesktopLoop::takeShots(const std::set<std::string>& moments, int w, int h) {
-    for (const std::string& m : moments) {
-        if (m == "play" && opt_.measure) measuring_ = true;
-        auto it = shotsLeft_.find(m);
-        if (it == shotsLeft_.end()) continue;
-        if (!renderer_.screenshot(it->second, w, h)) status_ = 1;
-        if (observer_) observer_->shotWritten(m);
-        std::printf("shot %s %s %d %d\n", m.c_str(), it->second.c_str(), w, h);
+void DesktopLoop::takeShots(Moments moments, int w, int h) {
+    if (opt_.measure && moments.has(Moment::Play)) measuring_ = true;
+    for (auto it = shotsLeft_.begin(); it != shotsLeft_.end();) {
+        if (!due(*it, moments)) {
+            ++it;
+            continue;
+        }
+        if (!renderer_.screenshot(it->file, w, h)) status_ = 1;
+        if (observer_) observer_->shotWritten(it->moment);
+        std::printf("shot %s %s %d %d\n", it->moment.c_str(), it->file.c_str(), w, h);
         std::fflush(stdout);
-        shotsLeft_.erase(it);
+        it = shotsLeft_.erase(it);
     }
 }
 
@@ -140,7 +163,7 @@ bool DesktopLoop::measureYardstick(int w, int h) {
 
 void DesktopLoop::pace(double frameStart) const {
     if (opt_.fast) return;
-    const double left = frameStart + kFrameSeconds - desk::GlfwWindow::now();
+    const double left = frameStart + kFrameSeconds - window_.now();
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 

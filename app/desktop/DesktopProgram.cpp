@@ -56,6 +56,39 @@ GameServices DesktopServices(eng::Engine& engine, const std::string& assets) {
     return s;
 }
 
+// The loop's window and renderer: the GLFW window and the OpenGL renderer.
+class GlfwLoopWindow final : public app::LoopWindow {
+  public:
+    explicit GlfwLoopWindow(desk::GlfwWindow& window) : window_(window) {}
+    void pollEvents() override { window_.pollEvents(); }
+    bool closeRequested() const override { return window_.closeRequested(); }
+    bool iconified() const override { return window_.iconified(); }
+    int framebufferWidth() const override { return window_.framebufferWidth(); }
+    int framebufferHeight() const override { return window_.framebufferHeight(); }
+    void swap() override { window_.swap(); }
+    unsigned long nativeId() const override { return window_.nativeId(); }
+    double now() const override { return desk::GlfwWindow::now(); }
+
+  private:
+    desk::GlfwWindow& window_;
+};
+
+class GlLoopRenderer final : public app::LoopRenderer {
+  public:
+    explicit GlLoopRenderer(gl::GlRenderer& renderer) : renderer_(renderer) {}
+    void build(eng::Engine& engine) override { renderer_.build(engine); }
+    void submit(int width, int height, bool send) override {
+        renderer_.submit(width, height, send);
+    }
+    bool screenshot(const std::string& path, int width, int height) override {
+        return renderer_.screenshot(path, width, height);
+    }
+    int drawCalls() const override { return renderer_.drawCalls(); }
+
+  private:
+    gl::GlRenderer& renderer_;
+};
+
 }  // namespace
 
 namespace app {
@@ -94,7 +127,9 @@ int RunDesktopProgram(int argc, char** argv, const ObserverFactory& makeObserver
         return 2;
     }
     std::unique_ptr<LoopObserver> observer = makeObserver ? makeObserver(engine) : nullptr;
-    int status = DesktopLoop(engine, window, renderer, opt, observer.get()).run();
+    GlfwLoopWindow loopWindow(window);
+    GlLoopRenderer loopRenderer(renderer);
+    int status = DesktopLoop(engine, loopWindow, loopRenderer, opt, observer.get()).run();
     engine.runQuitSteps();
     return status;
 }

@@ -1,18 +1,20 @@
 #include "app/desktop/GameDriver.h"
 
+#include <utility>
+
 #include "board/MakeCube.h"
 #include "play/PlayScript.h"
 
 namespace app {
 
-void GameDriver::reach(const std::string& moment) {
-    if (reached_.insert(moment).second) pending_.insert(moment);
+void GameDriver::reach(Moment moment) {
+    if (reached_.has(moment)) return;
+    reached_.add(moment);
+    pending_.add(moment);
 }
 
-std::set<std::string> GameDriver::takeMoments() {
-    std::set<std::string> out;
-    out.swap(pending_);
-    return out;
+Moments GameDriver::takeMoments() {
+    return std::exchange(pending_, Moments{});
 }
 
 void GameDriver::tapFirstOfPair(float wait) {
@@ -56,7 +58,7 @@ void GameDriver::beforeFrame(float dt) {
             }
             return;
         case Step::Hint:
-            if (SharedState(engine_).MakeCube.ShowHintTime > 0) reach("hint");
+            if (SharedState(engine_).MakeCube.ShowHintTime > 0) reach(Moment::Hint);
             hintDone_ = true;
             step_ = opt_.playToEnd ? Step::Playing : Step::Done;
             wait_ = 0.5f;
@@ -82,13 +84,13 @@ void GameDriver::noteScene(float dt) {
 }
 
 void GameDriver::noteMoments(float dt) {
-    if (scene_ == "Menu" && inScene_ > 1.5f) reach("menu");
-    if (scene_ == "Menu" && inScene_ > 4.6f) reach("menu_later");
-    if (scene_ == "MainGame" && player_.board() && player_.boardReady()) reach("play");
+    if (scene_ == "Menu" && inScene_ > 1.5f) reach(Moment::Menu);
+    if (scene_ == "Menu" && inScene_ > 4.6f) reach(Moment::MenuLater);
+    if (scene_ == "MainGame" && player_.board() && player_.boardReady()) reach(Moment::Play);
     if (PlayScript* p = player_.play(); p && p->runStep() >= 12002) {
-        reach("final");
+        reach(Moment::Final);
         sinceFinal_ = sinceFinal_ < 0 ? 0 : sinceFinal_ + dt;
-        if (sinceFinal_ >= 1.5f) reach("record");
+        if (sinceFinal_ >= 1.5f) reach(Moment::Record);
     }
 }
 
@@ -109,8 +111,8 @@ void GameDriver::stepFirstTapped() {
         return;
     }
     // The selection is shown for one frame before the partner is tapped.
-    if (!reached_.count("selected")) {
-        reach("selected");
+    if (!reached_.has(Moment::Selected)) {
+        reach(Moment::Selected);
         wait_ = 0.05f;
         return;
     }
@@ -126,7 +128,7 @@ void GameDriver::stepSecondTapped() {
         step_ = searchStep();
         return;
     }
-    reach("line");
+    reach(Moment::Line);
     step_ = hintDone_ ? searchStep() : Step::AfterPair;
     wait_ = hintDone_ ? 0.15f : 1.2f;  // taps closer than the pick lock would be lost
 }

@@ -4,10 +4,9 @@
 // point a player would touch. It also names the moments screenshots are taken at.
 #pragma once
 
-#include <optional>
-#include <set>
 #include <string>
 
+#include "app/desktop/Moments.h"
 #include "autoplay/AutoPlayer.h"
 #include "platform/Engine.h"
 
@@ -29,13 +28,12 @@ class GameDriver {
 
     // Looks at the game and queues at most one press; call before each frame.
     void beforeFrame(float dt);
-    // Moments reached by the last frame ("menu", "menu_later", "play", "selected", "line",
-    // "hint", "final", "record" (1.5 s after "final")), each reported once.
-    std::set<std::string> takeMoments();
+    // Moments reached by the last frame (Record is 1.5 s after Final), each reported once.
+    Moments takeMoments();
 
   private:
     enum class Step { Menu, WaitBoard, First, Second, AfterPair, Hint, Playing, Done };
-    void reach(const std::string& moment);
+    void reach(Moment moment);
     void noteScene(float dt);
     void noteMoments(float dt);
     void stepMenu();
@@ -56,7 +54,7 @@ class GameDriver {
     std::string scene_;
     autoplay::Pair pair_{};
     bool hintDone_ = false;
-    std::set<std::string> reached_, pending_;
+    Moments reached_, pending_;
 };
 
 }  // namespace app

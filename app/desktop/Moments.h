@@ -1,0 +1,36 @@
+// The moments of a game that a screenshot can be taken at (--shot MOMENT=FILE), as a set that
+// costs one word, so that the loop can ask about them every frame without allocating.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace app {
+
+enum class Moment : uint8_t { Menu, MenuLater, Play, Selected, Line, Hint, Final, Record };
+
+// The names the command line gives them, in the order of the enum.
+inline constexpr std::array<std::string_view, 8> kMomentNames = {
+    "menu", "menu_later", "play", "selected", "line", "hint", "final", "record"};
+
+// The moment called `name`, or nothing when no moment has that name.
+inline std::optional<Moment> MomentNamed(std::string_view name) {
+    for (size_t i = 0; i < kMomentNames.size(); ++i)
+        if (kMomentNames[i] == name) return static_cast<Moment>(i);
+    return std::nullopt;
+}
+
+class Moments {
+  public:
+    void add(Moment m) { bits_ |= bit(m); }
+    bool has(Moment m) const { return (bits_ & bit(m)) != 0; }
+    bool empty() const { return bits_ == 0; }
+
+  private:
+    static uint32_t bit(Moment m) { return 1u << static_cast<unsigned>(m); }
+    uint32_t bits_ = 0;
+};
+
+}  // namespace app
