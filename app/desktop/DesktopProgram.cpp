@@ -6,6 +6,7 @@
 
 #include "app/common/ProgramClock.h"
 #include "app/desktop/AssetCheck.h"
+#include "app/desktop/AssetFolder.h"
 #include "app/desktop/DesktopLoop.h"
 #include "app/desktop/Options.h"
 #include "platform/Engine.h"
@@ -18,16 +19,17 @@
 #include "platform/system/Locale.h"
 #include "scenes/Boot.h"
 
-#ifndef TP_DEFAULT_ASSET_DIR
-#define TP_DEFAULT_ASSET_DIR "assets"
-#endif
-
 namespace {
 
+// The asset folder, or empty (with the reason on standard error) when none can be named.
 std::string AssetDir(const app::Options& o) {
-    if (!o.assets.empty()) return o.assets;
-    if (const char* env = std::getenv("TWINPATH_ASSETS"); env && *env) return env;
-    return TP_DEFAULT_ASSET_DIR;
+    const std::string dir = app::AssetFolder(o.assets, std::getenv("TWINPATH_ASSETS"),
+                                             app::RunningProgram(), TP_DATA_FROM_PROGRAM);
+    if (dir.empty())
+        std::fprintf(stderr,
+                     "twinpath: cannot tell which folder the program lies in, to find its data "
+                     "there (give the asset folder with --assets DIR or TWINPATH_ASSETS)\n");
+    return dir;
 }
 
 // Warnings and errors go to standard error; diagnostic lines only when asked for.
@@ -104,16 +106,24 @@ int RunDesktopProgram(int argc, char** argv, const ObserverFactory& makeObserver
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
+    if (parsed->version) {
+        std::fputs("twinpath " TP_VERSION "\n", stdout);
+        return 0;
+    }
     const Options& opt = *parsed;
     const std::string assets = AssetDir(opt);
-    if (!CheckAssetFolder(assets)) return 1;
+    if (assets.empty() || !CheckAssetFolder(assets)) return 1;
 
     eng::Engine engine;
     ShowLog(engine, opt);
     DescribeSystem(engine, opt);
 
     desk::GlfwWindow window(engine);
-    if (!window.open({opt.width, opt.height})) {
+    desk::GlfwWindow::Options windowOptions;
+    windowOptions.width = opt.width;
+    windowOptions.height = opt.height;
+    windowOptions.windowClass = TP_APP_ID;
+    if (!window.open(windowOptions)) {
         std::fprintf(
             stderr,
             "twinpath: cannot open a window (is there a display? try: xvfb-run -a twinpath)\n");

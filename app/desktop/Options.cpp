@@ -144,7 +144,9 @@ const OptionRule kOptions[] = {
      .argument = "",
      .help = "print CPU time per frame, draw calls and peak memory of a hard game",
      .flag = &Options::measure},
-    {"--assets", "DIR", "the asset folder (default: $TWINPATH_ASSETS, else the build's)",
+    {"--assets", "DIR",
+     "the asset folder (default: $TWINPATH_ASSETS, else " TP_DATA_FROM_PROGRAM
+     " from the program's folder)",
      [](Cursor& c, Options& o) { return c.value("--assets", o.assets); }},
     {"--seed", "N", "seed of the random generator, a whole number (default: the time)", Seed},
     {.name = "--quiet",
@@ -157,6 +159,10 @@ const OptionRule kOptions[] = {
      .help = "the diagnostic lines of the log on standard error too",
      .flag = &Options::logDiagnostics},
     {.name = "--help", .argument = "", .help = "print this help and exit", .flag = &Options::help},
+    {.name = "--version",
+     .argument = "",
+     .help = "print the version and exit",
+     .flag = &Options::version},
 };
 
 const OptionRule* Find(const std::string& name) {

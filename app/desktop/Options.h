@@ -25,6 +25,7 @@ struct Options {
     bool logToStderr = true;      // warnings and errors on standard error
     bool logDiagnostics = false;  // diagnostic lines too
     bool help = false;            // print the usage and stop
+    bool version = false;         // print the version and stop
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to a line naming the option and

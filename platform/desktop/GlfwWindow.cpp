@@ -28,6 +28,10 @@ bool GlfwWindow::open(const Options& o) {
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, o.visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    if (!o.windowClass.empty()) {
+        glfwWindowHintString(GLFW_X11_CLASS_NAME, o.windowClass.c_str());
+        glfwWindowHintString(GLFW_X11_INSTANCE_NAME, o.windowClass.c_str());
+    }
     window_ = glfwCreateWindow(o.width, o.height, o.title.c_str(), nullptr, nullptr);
     if (!window_) {
         engine_.log("No OpenGL ES 3.0 context: the window cannot open");

@@ -17,6 +17,9 @@ class GlfwWindow {
         int width = 540, height = 960;
         std::string title = "Twinpath";
         bool visible = true;
+        // The window's class, by which a desktop shows it with its menu entry and icon (the
+        // entry's StartupWMClass); empty: GLFW's own.
+        std::string windowClass;
     };
     explicit GlfwWindow(eng::Engine& engine);
     ~GlfwWindow();

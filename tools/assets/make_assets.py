@@ -8,6 +8,10 @@ WenQuanYi fonts, everything else is drawn or synthesised here.
 
 Adding a picture is one line in SPRITES (or ALIASES when an existing picture fits).
 
+With --icons it also draws the game's icon (app_icon.py) at each size of --icon-sizes, and with
+--credits it lists, for every file written, the system fonts that went into it, so that the
+package's copyright file can name each picture's sources.
+
 Run with Debian's own /usr/bin/python3: fontTools and PIL are installed for that one.
 """
 
@@ -23,6 +27,8 @@ import wave
 from fontTools import subset as ft_subset
 from fontTools.ttLib import TTFont
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+import app_icon
 
 EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 LATIN_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -127,8 +133,26 @@ def s(v):
     return int(round(v * SS))
 
 
+# The system fonts read since the last look: what went into the picture being drawn.
+FONTS_READ = set()
+
+
 def font(path, size, index=0):
-    return ImageFont.truetype(path, s(size), index=index)
+    """The font at size final pixels, drawn supersampled."""
+    return font_px(path, s(size), index)
+
+
+def font_px(path, px, index=0):
+    FONTS_READ.add(path)
+    return ImageFont.truetype(path, px, index=index)
+
+
+class Faces(list):
+    """The fruit faces; drawing with one of them counts as reading the emoji font."""
+
+    def __getitem__(self, i):
+        FONTS_READ.add(EMOJI_FONT)
+        return super().__getitem__(i)
 
 
 def shadowed(img, offset=(0, 4), blur=6, alpha=110):
@@ -195,6 +219,7 @@ class EmojiFont:
         return code in self.cmap and self.cmap[code] in self.strike
 
     def image(self, code):
+        FONTS_READ.add(EMOJI_FONT)
         glyph = self.strike[self.cmap[code]]
         return Image.open(io.BytesIO(glyph.imageData)).convert("RGBA")
 
@@ -525,7 +550,7 @@ def diagram(ctx, out, top, width):
         ld.ellipse((p[0] - 16, p[1] - 16, p[0] + 16, p[1] + 16), outline=(230, 60, 40, 255), width=6)
     out.alpha_composite(line)
     # Numbers on the three lines.
-    nf = ImageFont.truetype(LATIN_BOLD, 30)
+    nf = font_px(LATIN_BOLD, 30)
     od = ImageDraw.Draw(out)
     for n, (a, b) in enumerate(zip(path, path[1:]), 1):
         # Each number sits beside its line, on the side away from the tiles.
@@ -986,6 +1011,7 @@ def ui_font(out):
     opts.name_IDs = ["*"]
     opts.notdef_outline = True
     opts.drop_tables += ["FFTM", "GDEF", "GPOS", "GSUB"]
+    FONTS_READ.add(LATIN_BOLD)
     f = TTFont(LATIN_BOLD)
     sub = ft_subset.Subsetter(opts)
     sub.populate(unicodes=range(0x20, 0x7F))
@@ -997,44 +1023,82 @@ class Context:
     pass
 
 
+def write_icons(folder, face, sizes):
+    """The game's icon as icon-N.png for each size N."""
+    os.makedirs(folder, exist_ok=True)
+    for size in sizes:
+        app_icon.icon(face, size).save(os.path.join(folder, "icon-%d.png" % size), optimize=True)
+
+
+def write_credits(path, credits):
+    """One line per file written: its path, "own" (drawn here, perhaps with fonts) or "cut"
+    (made of font material alone), and the system fonts it was made from, tab-separated."""
+    with open(path, "w", encoding="utf-8") as f:
+        for file, (own, fonts) in sorted(credits.items()):
+            f.write("%s\t%s\t%s\n" % (file, "own" if own else "cut", " ".join(sorted(fonts))))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", required=True, help="asset folder to fill")
     ap.add_argument("--stamp", help="file to touch when everything is written")
+    ap.add_argument("--icons", help="folder for the game's icon, icon-N.png")
+    ap.add_argument("--icon-sizes", default="192,512", help="sizes of the icon, in pixels")
+    ap.add_argument("--credits", help="file listing the fonts each written file was made from")
     args = ap.parse_args()
     out = args.out
     manifest = []
+    credits = {}  # file written (relative to --out, or icons/...) -> (drawn here?, fonts read)
 
-    def save(path, img):
+    def save(path, img, fonts, own=True):
         file = os.path.join(out, path + ".png")
         os.makedirs(os.path.dirname(file), exist_ok=True)
         img.save(file, optimize=True)
         manifest.append((path, img.width, img.height))
+        credits[path + ".png"] = (own, fonts)
+
+    def drawing(draw):
+        """What draw() returns, with the fonts it read."""
+        FONTS_READ.clear()
+        img = draw()
+        return img, set(FONTS_READ)
 
     ctx = Context()
     emoji = EmojiFont()
-    ctx.faces = []
+    ctx.faces = Faces()
     for i, (code, _name) in enumerate(face_list(emoji), 1):
-        face = square_face(emoji.image(code), FACE_SIZE)
+        face, fonts = drawing(lambda: square_face(emoji.image(code), FACE_SIZE))
         ctx.faces.append(face)
-        save("Sprite/Fruit/fruit_%02d" % i, face)
+        save("Sprite/Fruit/fruit_%02d" % i, face, fonts, own=False)
 
     drawn = {}
     for path, draw in SPRITES:
-        drawn[path] = draw(ctx)
-        save(path, drawn[path])
+        drawn[path] = drawing(lambda: draw(ctx))
+        save(path, *drawn[path])
     for alias, path in ALIASES.items():
-        save(alias, drawn[path])
+        save(alias, *drawn[path])
 
     for name, synth in SOUNDS:
         write_wav(os.path.join(out, "Audio", name + ".wav"), synth())
+        credits["Audio/%s.wav" % name] = (True, set())
 
+    FONTS_READ.clear()
     ui_font(out)
+    credits["fonts/ui.ttf"] = (False, set(FONTS_READ))
+
+    if args.icons:
+        sizes = [int(v) for v in args.icon_sizes.split(",")]
+        write_icons(args.icons, ctx.faces[0], sizes)
+        for size in sizes:
+            credits["icons/icon-%d.png" % size] = (True, {EMOJI_FONT})
 
     # Sizes of every picture, for code that wants them without decoding the files.
     with open(os.path.join(out, "sprites.txt"), "w") as f:
         for path, w, h in sorted(manifest):
             f.write("%s %d %d\n" % (path, w, h))
+    credits["sprites.txt"] = (True, set())
+    if args.credits:
+        write_credits(args.credits, credits)
     if args.stamp:
         with open(args.stamp, "w") as f:
             f.write("%d files\n" % (len(manifest) + len(SOUNDS) + 1))
