@@ -7,7 +7,8 @@ PORT       := 8080
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test test-unit sanitize play bench soak fuzz web clean format
+.PHONY: all deps build test test-unit sanitize play bench soak fuzz web clean format \
+        install uninstall deb package-test
 
 all: build
 
@@ -20,7 +21,7 @@ build: deps
 
 # Every test: unit tests, whole games, screens and the browser where present.
 test: build
-	@tools/ensure-deps.sh screens web fuzz
+	@tools/ensure-deps.sh screens web fuzz package
 	@# Tests whose tools were only just installed are registered (and built) by configuring again.
 	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null && cmake --build $(BUILD) -j$(JOBS)
 	@# Every header, library and test program the build used comes from a package listed in
@@ -29,12 +30,37 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 900
 	@/usr/bin/python3 tools/deps/check_deps.py $(BUILD)
 
+# The game installed under PREFIX (DESTDIR, when given, is put before every path): the program
+# in PREFIX/games, its data in PREFIX/share/games/twinpath, the menu entry, icons, AppStream
+# metadata, manual page and copyright file under PREFIX/share. `make uninstall` removes it all.
+PREFIX  ?= /usr/local
+DESTDIR ?=
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@# What was installed, with DESTDIR, kept apart from the manifest other installs rewrite.
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
+
+uninstall:
+	@cmake -DMANIFEST=$(BUILD)/installed-files.txt -P $(BUILD)/packaging/Uninstall.cmake
+
+# The Debian package, $(BUILD)/deb/twinpath_VERSION_ARCH.deb (CPack).
+deb: build
+	@tools/ensure-deps.sh package
+	@cpack --config $(BUILD)/CPackConfig.cmake -B $(abspath $(BUILD))/deb
+	@ls $(BUILD)/deb/twinpath_*.deb
+
+# The package installed with apt in a minimal Debian root made by debootstrap, started there
+# under Xvfb, then purged (slow: downloads the root and the game's dependencies).
+package-test: deb
+	@tools/ensure-deps.sh screens system
+	/usr/bin/python3 tests/packaging/debian_root_test.py $(BUILD)/deb $(BUILD)/package-root
+
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	@cmake -S . -B $(BUILD_SAN) -DTP_SANITIZE=ON -DTP_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD_SAN) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(BUILD_SAN) --output-on-failure -j$(JOBS) -LE 'screens|browser' --timeout 1800
+	  ctest --test-dir $(BUILD_SAN) --output-on-failure -j$(JOBS) -LE 'screens|browser|packaging' --timeout 1800
 
 play: build
 	@tools/play.sh $(BUILD)

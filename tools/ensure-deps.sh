@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs, when they are missing.
-# Usage: tools/ensure-deps.sh GROUP...   (groups: core desktop screens web fuzz)
+# Usage: tools/ensure-deps.sh GROUP...   (groups: core desktop screens web fuzz package system)
 #        tools/ensure-deps.sh --list      (every package of every group, one a line)
 set -euo pipefail
 
 declare -A groups=(
   [core]="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev"
-  [desktop]="libglfw3-dev libx11-dev libxrandr-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji python3 python3-fonttools python3-pil"
+  [desktop]="libglfw3-dev libx11-dev libxrandr-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei fonts-noto-color-emoji python3 python3-fonttools python3-pil help2man"
   [screens]="xvfb xauth libgl1-mesa-dri xdotool x11-utils python3-numpy python3-pil"
   [web]="emscripten nodejs chromium node-acorn"
   [fuzz]="clang libclang-rt-14-dev"
+  [package]="dpkg-dev file binutils lintian desktop-file-utils appstream"
+  [system]="debootstrap debian-archive-keyring gpgv"
 )
 
 if [ "${1:-}" = --list ]; then

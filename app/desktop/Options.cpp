@@ -182,7 +182,7 @@ bool Apply(const OptionRule& rule, Cursor& c, Options& o) {
 
 std::string Usage() {
     std::string out =
-        "usage: twinpath [OPTION]...\n"
+        "Usage: twinpath [OPTION]...\n"
         "The game in a window. Options:\n";
     for (const OptionRule& s : kOptions) {
         std::string head = std::string("  ") + s.name + (*s.argument ? " " : "") + s.argument;

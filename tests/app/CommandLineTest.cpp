@@ -1,6 +1,7 @@
 // twinpath refuses every bad option and a missing or incomplete asset folder with a line that
 // names what is wrong, and a non-zero exit, before it opens a window; --help lists the options.
 // The program a player installs has no test hook; the screen tests' program has.
+// A copy of the program elsewhere finds its data where installing puts it, beside its folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,7 +74,7 @@ TEST(CommandLine, HelpListsWhatEachOptionDoes) {
         const auto r = RunTwinpath({help});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(FirstLine(r.out), "usage: twinpath [OPTION]...");
+        EXPECT_EQ(FirstLine(r.out), "Usage: twinpath [OPTION]...");
         int options = 0;
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);) {
@@ -153,5 +154,59 @@ TEST(CommandLine, TheInstalledProgramHasNoTestHook) {
         SCOPED_TRACE(line);
         EXPECT_EQ(installed.find(line), std::string::npos);
         EXPECT_NE(hooked.find(line), std::string::npos);  // the look finds them where they are
+    }
+}
+
+TEST(CommandLine, VersionIsTheProjects) {
+    const auto r = RunTwinpath({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "twinpath " TP_VERSION "\n");
+}
+
+TEST(CommandLine, AnInstalledCopyFindsItsDataBesideItsOwnFolder) {
+    // The program as installed under two prefixes; only the first has its data.
+    gametest::TempDir dir;
+    const fs::path withData = fs::path(dir.file("usr")), without = fs::path(dir.file("opt"));
+    for (const fs::path& prefix : {withData, without}) {
+        fs::create_directories(prefix / "games");
+        fs::copy_file(TP_APP, prefix / "games/twinpath");
+        fs::permissions(prefix / "games/twinpath", fs::perms::owner_all);
+    }
+    const fs::path data = (withData / "games" / TP_DATA_FROM_PROGRAM).lexically_normal();
+    fs::create_directories(data.parent_path());
+    fs::copy(TP_ASSET_DIR, data, fs::copy_options::recursive);
+    const fs::path missing = (without / "games" / TP_DATA_FROM_PROGRAM).lexically_normal();
+    const std::string window =
+        "cannot open a window (is there a display? try: xvfb-run -a twinpath)";
+    const std::string store = "TWINPATH_DATA_DIR=" + dir.file("records");
+    const struct {
+        fs::path program;
+        std::vector<std::string> args, env;
+        std::string message;  // after "twinpath: "
+    } cases[] = {
+        {withData, {"--quiet"}, {store}, window},
+        {without,
+         {},
+         {store},
+         "no asset folder at " + missing.string() +
+             " (give one with --assets DIR or TWINPATH_ASSETS)"},
+        // --assets and TWINPATH_ASSETS win over the data beside the program.
+        {without, {"--assets", data.string(), "--quiet"}, {store}, window},
+        {without, {"--quiet"}, {store, "TWINPATH_ASSETS=" + data.string()}, window},
+        {withData,
+         {"--assets", missing.string()},
+         {store},
+         "no asset folder at " + missing.string() +
+             " (give one with --assets DIR or TWINPATH_ASSETS)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program.string() + " " + c.message);
+        std::vector<std::string> args = {(c.program / "games/twinpath").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<std::string> env = c.env;
+        env.insert(env.end(), kNoDisplay.begin(), kNoDisplay.end());
+        const auto r = gametest::RunProgram(args, env);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(FirstLine(r.err), "twinpath: " + c.message);
     }
 }
