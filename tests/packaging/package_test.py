@@ -168,9 +168,11 @@ def validate_metainfo(path):
 
 
 def edited(path, old, new, folder):
+    """A copy of the file at path with old replaced by new (None, failing, if it lacks old)."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
-    assert old in text, (old, path)
+    if not check(old in text, "%s has no %s to break" % (path, old)):
+        return None
     out = os.path.join(folder, os.path.basename(path))
     with open(out, "w", encoding="utf-8") as f:
         f.write(text.replace(old, new, 1))
@@ -194,8 +196,8 @@ def check_menu_entry(root, app_id, tmp):
     for old, new in (("Type=Application", "Type=Aplication"),
                      ("Categories=Game;", "Categories=Gaem;"),
                      ("Terminal=false", "Terminal=no")):
-        ok, _ = validate_desktop(edited(path, old, new, tmp))
-        check(not ok, "desktop-file-validate passes %s" % new)
+        broken = edited(path, old, new, tmp)
+        check(broken and not validate_desktop(broken)[0], "desktop-file-validate passes %s" % new)
 
 
 def check_metainfo(root, app_id, version, tmp):
@@ -213,8 +215,8 @@ def check_metainfo(root, app_id, version, tmp):
     for old, new in (("<summary>", "<summry>"),
                      ('<release version="%s" date="' % version,
                       '<release version="%s" date="yesterday' % version)):
-        ok, _ = validate_metainfo(edited(path, old, new, tmp))
-        check(not ok, "appstreamcli passes %s" % new)
+        broken = edited(path, old, new, tmp)
+        check(broken and not validate_metainfo(broken)[0], "appstreamcli passes %s" % new)
 
 
 def check_manual(root, app):
@@ -290,11 +292,13 @@ def step_files(args):
     with tempfile.TemporaryDirectory() as tmp:
         root = unpack(deb, os.path.join(tmp, "root"))
         gaps = missing_files(root, args.app_id)
-        check(not gaps, "the package lacks: " + ", ".join(gaps))
-        icon48 = "usr/share/icons/hicolor/48x48/apps/%s.png" % args.app_id
-        os.rename(os.path.join(root, icon48), os.path.join(tmp, "icon48.png"))
-        check(missing_files(root, args.app_id) == ["no 48x48 icon"], "a missing icon size goes unseen")
-        os.rename(os.path.join(tmp, "icon48.png"), os.path.join(root, icon48))
+        if check(not gaps, "the package lacks: " + ", ".join(gaps)):
+            # The same tree without one size of the icon is found lacking it.
+            icon48 = os.path.join(root, "usr/share/icons/hicolor/48x48/apps/%s.png" % args.app_id)
+            os.rename(icon48, os.path.join(tmp, "icon48.png"))
+            check(missing_files(root, args.app_id) == ["no 48x48 icon"],
+                  "a missing icon size goes unseen")
+            os.rename(os.path.join(tmp, "icon48.png"), icon48)
         check_menu_entry(root, args.app_id, tmp)
         check_metainfo(root, args.app_id, args.version, tmp)
         check_manual(root, os.path.join(root, "usr/games/twinpath"))
