@@ -9,9 +9,9 @@ src=$1 web=$2 out=$3 chromium=$4
 mkdir -p "$out"
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ ! -f "$web/CMakeCache.txt" ]; then
-  emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF >/dev/null
-fi
+# Configured every time (quick once the cache is there): a folder made before a target was added
+# would otherwise not know it.
+emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF >/dev/null
 cmake --build "$web" --target twinpath_web twinpath_web_test -j4 >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
 
 npm_dir="$out/npm"
