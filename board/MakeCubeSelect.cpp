@@ -48,6 +48,7 @@ void MakeCube::SeledObject(eng::GameObject* obj) {
 void MakeCube::RemovePair() {
     DrawLine(0);
     Shared().PlayScript.PlayAudioIndex = AIDX_Paired;
+    Shared().PlayScript.PairsRemoved += 1;
     CreateExp(SeledPos0);
     CreateExp1(SeledPos1);
     HideMaskCube0();

@@ -1,6 +1,7 @@
 // The play screen around the board: the controller with its sound source, clips and camera, and
 // the background.
 #include "board/MakeCube.h"
+#include "play/PlayDeviceCues.h"
 #include "play/PlayScript.h"
 #include "scenes/GameContent.h"
 
@@ -26,6 +27,7 @@ void BuildPlaySceneContent(eng::Engine& e) {
     play.AudioShift = res.clip("AudioShift");
     play.AudioNext = res.clip("AudioNext");
     play._camPlayer = camObj;
+    ctl->addComponent<PlayDeviceCues>();
 
     // A wide floor far below the boards; in the hard mode the controller lowers it.
     eng::GameObject* back = e.createObject("Background");

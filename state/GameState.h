@@ -112,6 +112,7 @@ struct PlayScriptShared {
     int FinalFlag = 0;        // 1 once the last pair of the board in play is gone
     int enPairAmounmt = 0;    // removable pairs on the board
     int CardAmount = 0;       // tiles left on the board
+    int PairsRemoved = 0;     // pairs removed since the program started, by any board
 };
 
 // The menu's selection, and the board's deal buffer.

@@ -10,6 +10,7 @@
 
 #include "platform/ads/SimulatedAdClient.h"
 #include "platform/web/StoragePrefs.h"
+#include "platform/web/WebDevice.h"
 #include "platform/web/WebLanguage.h"
 #include "scenes/Boot.h"
 
@@ -141,6 +142,11 @@ bool WebApp::start() {
     services.audio = std::move(audio);
     ResumeAudioOnGesture();
     services.ads = std::make_unique<SimulatedAdClient>(engine_);
+    auto device = std::make_unique<WebDevice>();
+    device_ = device.get();
+    if (hidden_) device_->setHidden(true);
+    services.device = std::move(device);
+    engine_.system().reducedMotion = PageWantsReducedMotion();
     BootGame(engine_, std::move(services));
     clock_.resume(NowSeconds());
     return true;
@@ -166,6 +172,7 @@ void WebApp::frame() {
     const float dt = clock_.advance(now / 1000.0);
     if (hidden_) return;
     fitCanvas();
+    engine_.system().reducedMotion = PageWantsReducedMotion();
     engine_.frame(dt);
     if (engine_.quitRequested() && !quitLogged_) {
         // A page cannot close itself into anything useful: the game stays where it is.
@@ -196,6 +203,8 @@ void WebApp::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
     if (audio_) audio_->setPaused(hidden);
+    // A hidden page holds no wake lock; shown again, it asks for one if the game still wants it.
+    if (device_) device_->setHidden(hidden);
     // Coming back: the time spent hidden is not play time.
     clock_.resume(NowSeconds());
 }

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/web/CanvasLayout.h"
+#include "platform/web/WebDevice.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebRenderer.h"
 
@@ -32,7 +33,8 @@ class WebApp {
 
     eng::Engine engine_;
     eng::web::WebInput input_{engine_.input()};
-    eng::OpenAlAudio* audio_ = nullptr;  // owned by the engine
+    eng::OpenAlAudio* audio_ = nullptr;      // owned by the engine
+    eng::web::WebDevice* device_ = nullptr;  // owned by the engine
     std::unique_ptr<eng::web::WebRenderer> renderer_;
     eng::web::CanvasFit fit_;
     FrameClock clock_;

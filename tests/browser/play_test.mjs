@@ -33,6 +33,7 @@ const chromiumPath = option('--chromium', '/usr/bin/chromium');
 const modules = option('--modules', here);
 const {chromium} = createRequire(path.join(path.resolve(modules), 'x.js'))('playwright-core');
 const {startServer} = await import(path.join(here, '..', '..', 'web', 'serve.mjs'));
+const {deviceStandIns, deviceLog, checkPanels, checkReducedMotion} = await import(path.join(here, 'comforts.mjs'));
 
 const PHONE = {width: 390, height: 844};
 // The notch and the home indicator of the phone of the main game, in CSS pixels.
@@ -550,6 +551,8 @@ async function main() {
         document.head.appendChild(s);
       });
     }, NOTCH);
+    // Vibration and the wake lock as the page sees them asked for.
+    await context.addInitScript(deviceStandIns, false);
     const page = await context.newPage();
     const logs = [];
     page.on('console', (m) => logs.push(m.text()));
@@ -619,12 +622,18 @@ async function main() {
     const notched = await checkBoardFrame(page, 'notched phone easy');
     check(notched.board.area[1] >= NOTCH.top && notched.board.area[3] <= PHONE.height - NOTCH.bottom,
       `the board keeps clear of the notch and the home indicator (${JSON.stringify(notched.board.area)})`);
+    check((await deviceLog(page)).held, 'the screen is kept awake while a board is in play');
     await checkPauseWhileHidden(page);
+    const lock = await deviceLog(page);
+    check(lock.releases >= 1 && lock.requests >= 2 && lock.held,
+      `the wake lock goes while the page is hidden and is asked for again when it is shown (${JSON.stringify(lock)})`);
     figures.fpsInPlay = Math.round(await measureFps(page) * 10) / 10;
+    let pairsCleared = 0;
     for (let board = 0; board < 3; ++board) {
       if (board > 0) await waitBoardInPlay(page, board);
       const shot = board === 0 ? async () => page.screenshot({path: path.join(out, 'play.png')}) : null;
       const pairs = await clearBoard(page, board, shot);
+      pairsCleared += pairs;
       console.log(`board ${board}: ${pairs} pairs cleared`);
     }
     // One touch is one press: the board never hears of more selections than there were taps.
@@ -635,6 +644,11 @@ async function main() {
       'the final panel', 20000);
     await sleep(800);
     await page.screenshot({path: path.join(out, 'final.png')});
+    const device = await deviceLog(page);
+    check(device.vibrations.length === pairsCleared + 1 && device.vibrations.slice(0, -1).every((ms) => ms === 20) &&
+      device.vibrations[device.vibrations.length - 1] === 80,
+      `a short vibration for each of the ${pairsCleared} pairs and a longer one on the final panel (${device.vibrations})`);
+    check(!device.held, 'the final panel lets the screen sleep');
     const finalLabels = await labels(page);
     const clock = finalLabels['MenuPanel/Canvas/TextTime'];
     check(/^\d\d+:\d\d$/.test(clock) && clock !== '00:00', `the clock counted the game (${clock})`);
@@ -721,6 +735,10 @@ async function main() {
     await Promise.all(lanes.map(async (lane) => {
       for (const shape of lane) await checkShape(browser, url, shape);
     }));
+
+    const helpers = {check, until, sleep, openPage, tapButton, buttons, labels, state, comparePictures, picture, out};
+    await checkPanels(browser, url, helpers);
+    await checkReducedMotion(browser, url, helpers);
   } finally {
     await browser.close();
     server.close();

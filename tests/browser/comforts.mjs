@@ -1,0 +1,178 @@
+// The browser test's checks of what the game asks of the device and of the menu's panels: the
+// page's navigator.vibrate, navigator.wakeLock and matchMedia are replaced by stand-ins that
+// note every call (installed with addInitScript before the game loads), so the test sees from
+// the page what the game asked for: vibrations, wake locks taken and let go, and the question
+// about reduced motion. The panels are opened by touch and photographed on three phones.
+import path from 'node:path';
+
+// Runs in the page before anything else. `reduce` answers prefers-reduced-motion.
+export function deviceStandIns(reduce) {
+  const log = [];
+  window.twinpathDevice = {log, locks: []};
+  const now = () => performance.now();
+  navigator.vibrate = (ms) => {
+    log.push({what: 'vibrate', ms, t: now()});
+    return true;
+  };
+  const wakeLock = {
+    request(type) {
+      // A browser refuses a wake lock to a hidden page.
+      if (document.hidden) {
+        log.push({what: 'refused', t: now()});
+        return Promise.reject(new DOMException('the page is hidden', 'NotAllowedError'));
+      }
+      const listeners = [];
+      const lock = {
+        type, released: false,
+        addEventListener(name, fn) { if (name === 'release') listeners.push(fn); },
+        release() {
+          if (!lock.released) {
+            lock.released = true;
+            log.push({what: 'release', t: now()});
+            listeners.forEach((fn) => fn());
+          }
+          return Promise.resolve();
+        },
+      };
+      window.twinpathDevice.locks.push(lock);
+      log.push({what: 'request', type, t: now()});
+      return Promise.resolve(lock);
+    },
+  };
+  Object.defineProperty(navigator, 'wakeLock', {configurable: true, get: () => wakeLock});
+  const realMatch = window.matchMedia.bind(window);
+  window.twinpathDevice.asked = [];
+  window.matchMedia = (query) => {
+    window.twinpathDevice.asked.push(query);
+    if (!/prefers-reduced-motion/.test(query)) return realMatch(query);
+    return {matches: reduce && /reduce/.test(query), media: query, addEventListener() {},
+      removeEventListener() {}, addListener() {}, removeListener() {}};
+  };
+}
+
+// What the stand-ins noted: vibrations (their lengths), lock requests, and whether a lock is
+// held now.
+export async function deviceLog(page) {
+  return page.evaluate(() => {
+    const d = window.twinpathDevice;
+    return {
+      vibrations: d.log.filter((e) => e.what === 'vibrate').map((e) => e.ms),
+      requests: d.log.filter((e) => e.what === 'request').length,
+      releases: d.log.filter((e) => e.what === 'release').length,
+      held: d.locks.some((l) => !l.released),
+      asked: d.asked,
+    };
+  });
+}
+
+const PANEL_SHAPES = [{width: 390, height: 844}, {width: 360, height: 740}, {width: 844, height: 390}];
+
+// Every control of a panel at least 44 x 44 CSS pixels upright and 32 x 32 held sideways.
+function checkSizes(h, all, prefix, where) {
+  const sideways = where.width > where.height;
+  const least = sideways ? 32 : 44;
+  const shown = all.filter((b) => b.path.startsWith(prefix));
+  h.check(shown.length > 0, `${where.name}: ${prefix} has controls`);
+  for (const b of shown)
+    h.check(b.w >= least && b.h >= least,
+      `${where.name}: ${b.path} is ${b.w.toFixed(1)}x${b.h.toFixed(1)}, at least ${least}x${least}`);
+  return shown;
+}
+
+// The settings (and, where the game has it, the statistics) panel on three phones, opened and
+// closed by touch, photographed into `out`.
+export async function checkPanels(browser, url, h) {
+  for (const shape of PANEL_SHAPES) {
+    const name = `${shape.width}x${shape.height}`;
+    const context = await browser.newContext({viewport: shape, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+    await context.addInitScript(deviceStandIns, false);
+    const page = await context.newPage();
+    page.on('pageerror', (e) => h.check(false, `${name}: page error: ${e.message}`));
+    try {
+      await h.openPage(page, url);
+      const where = {...shape, name};
+      await h.tapButton(page, 'OnButtonSettings');
+      await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonMotion'), null,
+        `${name}: the settings panel`);
+      await h.sleep(300);
+      await page.screenshot({path: path.join(h.out, `settings-${name}.png`)});
+      const shown = checkSizes(h, await h.buttons(page), 'SettingsPanel', where);
+      h.check(shown.some((b) => b.operation === 'OnButtonVibration'),
+        `${name}: vibration is offered where the browser has navigator.vibrate`);
+      h.check(!(await h.buttons(page)).some((b) => b.operation === 'OnButtonPlay'),
+        `${name}: the menu's buttons are not under the panel`);
+      await h.tapButton(page, 'OnButtonBack');
+      await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonPlay'), null,
+        `${name}: the menu after the settings`);
+      if ((await h.buttons(page)).some((b) => b.operation === 'OnButtonStats')) {
+        await h.sleep(900);  // the menu's lock after a panel closes
+        await h.tapButton(page, 'OnButtonStats');
+        await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonReset'), null,
+          `${name}: the statistics panel`);
+        await h.sleep(300);
+        await page.screenshot({path: path.join(h.out, `statistics-${name}.png`)});
+        checkSizes(h, await h.buttons(page), 'StatsPanel', where);
+        await h.tapButton(page, 'OnButtonReset');
+        await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonClear'), null,
+          `${name}: the question before a reset`);
+        await h.sleep(200);
+        await page.screenshot({path: path.join(h.out, `statistics-reset-${name}.png`)});
+        checkSizes(h, await h.buttons(page), 'StatsPanel', where);
+        await h.tapButton(page, 'OnButtonKeep');
+        await h.sleep(200);
+        await h.tapButton(page, 'OnButtonBack');
+      }
+    } finally {
+      await context.close();
+    }
+  }
+}
+
+// A browser that asks for reduced motion: the game asked matchMedia, the menu's title and ring
+// stand still; switched to full motion in the settings, the ring turns.
+export async function checkReducedMotion(browser, url, h) {
+  const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+  await context.addInitScript(deviceStandIns, true);
+  const page = await context.newPage();
+  page.on('pageerror', (e) => h.check(false, `reduced motion: page error: ${e.message}`));
+  try {
+    await h.openPage(page, url);
+    const asked = (await deviceLog(page)).asked;
+    h.check(asked.includes('(prefers-reduced-motion: reduce)'), `the game asks for prefers-reduced-motion (${asked})`);
+    const board0 = await page.evaluate(() => Module.twinpathBoard());
+    const boxes = ['TitleLogo', 'DecorRing'].map((n) => [n, h.picture(board0, n)]);
+    const t0 = (await h.state(page)).time;
+    const before = await page.screenshot();
+    await h.until(page, (t) => Module.twinpathState().time >= t + 4.6, t0, 'the menu\'s first seconds');
+    const after = await page.screenshot({path: path.join(h.out, 'menu-reduced-motion.png')});
+    for (const [name, box] of boxes) {
+      h.check(box, `reduced motion: ${name} is on screen`);
+      if (!box) continue;
+      const seen = await h.comparePictures(page, before, after, box);
+      h.check(seen.change < 1, `reduced motion: ${name} stands still (${seen.change.toFixed(2)})`);
+    }
+    // Motion: System -> Reduced -> Full.
+    await h.tapButton(page, 'OnButtonSettings');
+    await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonMotion'), null, 'the settings');
+    for (const want of ['Reduced', 'Full']) {
+      await h.tapButton(page, 'OnButtonMotion');
+      await h.until(page, (w) => Module.twinpathLabels()['SettingsPanel/Canvas/RowMotion/PbValue/Text'] === w, want,
+        `motion reads ${want}`, 5000);
+    }
+    await h.tapButton(page, 'OnButtonBack');
+    await h.sleep(300);
+    const ring = boxes[1][1];
+    const t1 = (await h.state(page)).time;
+    const still = await page.screenshot();
+    await h.until(page, (t) => Module.twinpathState().time >= t + 1.5, t1, 'the menu in full motion');
+    const turned = await page.screenshot();
+    if (ring) {
+      const seen = await h.comparePictures(page, still, turned, ring);
+      h.check(seen.change > 3, `full motion chosen: the ring turns (${seen.change.toFixed(1)})`);
+    }
+    h.check(/SelMotion/.test(await page.evaluate(() => localStorage.getItem('twinpath.prefs') || '')),
+      'the motion chosen is in browser storage');
+  } finally {
+    await context.close();
+  }
+}
