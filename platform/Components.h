@@ -125,13 +125,26 @@ struct UiText final : DataComponent<UiText> {
     Align align = Align::Center;
 };
 
-// A button: a tap inside its rectangle sends the named operation with its argument to the
-// target object (its own object when no target is set).
+// A button: a press that goes down inside its rectangle and is released inside it sends the
+// named operation with its argument to the target object (its own object when no target is set).
+// A finger that slides off before it lifts sends nothing.
 struct UiButton final : DataComponent<UiButton> {
     ObjRef target;
     std::string operation;
     MsgArg argument;
     bool interactable = true;
+};
+
+// A panel whose buttons are reached with the keys and the pad as well (see UiControls): while it
+// is active, the arrow keys, the d-pad and the stick move a focus frame between its buttons and
+// Enter, Space or the pad's A press the one in focus. Of several active panels the last in tree
+// order (the one drawn on top) has the focus. Back (Escape or the pad's B) sends `backOperation`
+// to `backTarget` when one is set. A modal panel also keeps presses from every button outside it.
+struct UiFocusGroup final : DataComponent<UiFocusGroup> {
+    bool modal = false;
+    ObjRef backTarget;
+    std::string backOperation;
+    MsgArg backArgument;
 };
 
 struct Screen;

@@ -5,10 +5,18 @@
 //   2. first-frame step (Start) of every behaviour that has not had it;
 //   3. frame step (Update) of every behaviour, in an order that is not fixed (a seed may shuffle
 //   it);
-//   4. UI buttons hit-tested once, then the GUI step (OnGUI) of every behaviour, twice;
+//   4. UI buttons, once (UiControls: presses, releases, keys and pad on the panel in focus),
+//      then the GUI step (OnGUI) of every behaviour, twice;
 //   5. end of frame: particle ages, due delayed destroys, destroy what was marked, then the
 //      requested scene switch.
 // Behaviours of inactive objects or of objects marked for destruction are not stepped.
+//
+// While the game is paused (setPaused) its time stands still: a frame takes input, runs queued
+// work and the ad client, the UI buttons and the GUI passes, and destroys what was marked, but
+// runs no first-frame or frame step, gives a frame time of 0, and neither the game time nor the
+// particles' ages nor the delayed destroys move on. Every count-down of every behaviour stops
+// with it, without any of them knowing; a panel over the game (its buttons, its keys) still
+// works, and a GUI pass that reads the game time sees it stand still.
 #pragma once
 
 #include <functional>
@@ -31,6 +39,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/UiControls.h"
 
 namespace eng {
 
@@ -80,6 +89,9 @@ class Engine {
     int frameCount() const { return frameCount_; }
     // Randomises the order of the frame steps of behaviours (0: the order of attachment).
     void setUpdateShuffleSeed(uint64_t seed) { shuffleSeed_ = seed; }
+    // Stops the game's time (see above) until it is set back, or the scene is switched.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
 
     // ---- Objects ----
     // A new empty object at the scene root.
@@ -184,6 +196,8 @@ class Engine {
     }
 
     // ---- Services ----
+    UiControls& ui() { return ui_; }
+    const UiControls& ui() const { return ui_; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     Random& random() { return random_; }
@@ -206,6 +220,7 @@ class Engine {
 
   private:
     friend class GameObject;
+    friend class UiControls;
     template <class Fn>
     static void walk(GameObject& o, Fn& fn) {
         fn(o);
@@ -225,7 +240,13 @@ class Engine {
     }
     // The lists of objects whose components the engine visits, one bit each in
     // GameObject::tracked_.
-    enum Tracked : unsigned { kCamera = 1, kParticles = 2, kCollider = 4, kButton = 8 };
+    enum Tracked : unsigned {
+        kCamera = 1,
+        kParticles = 2,
+        kCollider = 4,
+        kButton = 8,
+        kFocusGroup = 16
+    };
     struct BehaviourEntry {
         Behaviour* behaviour;
         GameObject* object;
@@ -245,7 +266,7 @@ class Engine {
     void markTree(GameObject* obj);
     void deleteTree(GameObject* obj);
     void endOfFrame();
-    void pressButtons();
+    void runGuiPasses();
     void switchScene(const std::string& name);
 
     std::map<const GameObject*, std::shared_ptr<GameObject>> objects_;
@@ -253,11 +274,12 @@ class Engine {
         detached_;  // template trees, kept for the engine's life
     std::vector<GameObject*> roots_;
     std::vector<BehaviourEntry> behaviours_;
-    std::vector<GameObject*> cameras_;    // objects with a Camera, in order of creation
-    std::vector<GameObject*> particles_;  // objects with a ParticleEffect
-    std::vector<GameObject*> colliders_;  // objects with a BoxCollider
-    std::vector<GameObject*> buttons_;    // objects with a UiButton
-    std::vector<size_t> updateOrder_;     // kept between frames: a steady frame allocates nothing
+    std::vector<GameObject*> cameras_;      // objects with a Camera, in order of creation
+    std::vector<GameObject*> particles_;    // objects with a ParticleEffect
+    std::vector<GameObject*> colliders_;    // objects with a BoxCollider
+    std::vector<GameObject*> buttons_;      // objects with a UiButton
+    std::vector<GameObject*> focusGroups_;  // objects with a UiFocusGroup
+    std::vector<size_t> updateOrder_;       // kept between frames: a steady frame allocates nothing
     std::vector<GameObject*> pendingDestroy_;
     std::vector<GameObject*> delayedDestroy_;
     std::map<std::string, SceneBuilder> scenes_;
@@ -270,12 +292,14 @@ class Engine {
     bool drawChangesPending_ = false;
     bool quitRequested_ = false;
     bool quitStepsRun_ = false;
+    bool paused_ = false;
     float dt_ = 0;
     double time_ = 0;
     int frameCount_ = 0;
     uint64_t shuffleSeed_ = 0;
     Random shuffleRandom_;
     Input input_;
+    UiControls ui_{*this};
     Random random_;
     Screen screen_;
     SystemInfo system_;

@@ -173,6 +173,7 @@ void WebApp::frame() {
     if (hidden_) return;
     fitCanvas();
     engine_.system().reducedMotion = PageWantsReducedMotion();
+    input_.pollPad();
     engine_.frame(dt);
     if (engine_.quitRequested() && !quitLogged_) {
         // A page cannot close itself into anything useful: the game stays where it is.
@@ -205,6 +206,8 @@ void WebApp::setHidden(bool hidden) {
     if (audio_) audio_->setPaused(hidden);
     // A hidden page holds no wake lock; shown again, it asks for one if the game still wants it.
     if (device_) device_->setHidden(hidden);
+    // The game pauses and shows its cover when the page is looked at again.
+    if (hidden) input_.pageHidden();
     // Coming back: the time spent hidden is not play time.
     clock_.resume(NowSeconds());
 }

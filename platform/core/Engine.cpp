@@ -70,6 +70,7 @@ void Engine::track(GameObject& obj, Component& c) {
     if (type == typeid(ParticleEffect)) add(particles_, kParticles);
     if (type == typeid(BoxCollider)) add(colliders_, kCollider);
     if (type == typeid(UiButton)) add(buttons_, kButton);
+    if (type == typeid(UiFocusGroup)) add(focusGroups_, kFocusGroup);
 }
 
 void Engine::untrack(GameObject& obj) {
@@ -77,6 +78,7 @@ void Engine::untrack(GameObject& obj) {
     if (obj.tracked_ & kParticles) std::erase(particles_, &obj);
     if (obj.tracked_ & kCollider) std::erase(colliders_, &obj);
     if (obj.tracked_ & kButton) std::erase(buttons_, &obj);
+    if (obj.tracked_ & kFocusGroup) std::erase(focusGroups_, &obj);
     obj.tracked_ = 0;
 }
 
@@ -219,23 +221,28 @@ GameObject* Engine::find(std::string_view path) const {
 }
 
 bool Engine::treeOrderBefore(const GameObject& a, const GameObject& b) const {
-    // The chains of ancestors, root first; the first place they part decides.
-    auto chain = [](const GameObject& o) {
-        std::vector<const GameObject*> up;
-        for (const GameObject* p = &o; p; p = p->parent_)
-            up.push_back(p);
-        std::reverse(up.begin(), up.end());
-        return up;
+    // Lift both to the same depth, then to the children of their nearest common ancestor (or
+    // to the roots): the order of those two siblings decides. An ancestor comes first.
+    auto depth = [](const GameObject* o) {
+        int d = 0;
+        for (; o->parent_; o = o->parent_)
+            ++d;
+        return d;
     };
-    auto ca = chain(a), cb = chain(b);
-    size_t i = 0;
-    while (i < ca.size() && i < cb.size() && ca[i] == cb[i])
-        ++i;
-    if (i == ca.size() || i == cb.size()) return ca.size() < cb.size();  // an ancestor first
-    const auto& siblings = i == 0 ? roots_ : ca[i - 1]->children_;
+    const GameObject *pa = &a, *pb = &b;
+    int da = depth(pa), db = depth(pb);
+    if (pa == pb) return false;
+    while (da > db)
+        pa = pa->parent_, --da;
+    while (db > da)
+        pb = pb->parent_, --db;
+    if (pa == pb) return pa == &a;  // one is the other's ancestor: a when it is the one
+    while (pa->parent_ != pb->parent_)
+        pa = pa->parent_, pb = pb->parent_;
+    const auto& siblings = pa->parent_ ? pa->parent_->children_ : roots_;
     for (const GameObject* s : siblings) {
-        if (s == ca[i]) return true;
-        if (s == cb[i]) return false;
+        if (s == pa) return true;
+        if (s == pb) return false;
     }
     return false;
 }
@@ -281,6 +288,7 @@ void Engine::switchScene(const std::string& name) {
                           pendingDestroy_.end());
     sceneName_ = name;
     sceneStarted_ = false;
+    paused_ = false;  // a pause belongs to the scene that asked for it
     scenes_[name](*this);
 }
 
@@ -306,32 +314,23 @@ bool Engine::runnable(const BehaviourEntry& e) const {
            e.object->activeInHierarchy();
 }
 
-void Engine::pressButtons() {
-    if (!input_.pointerDown()) return;
-    // The topmost button under the press (the last one drawn, in tree order) takes it.
-    UiButton* hit = nullptr;
-    Vec2 p = input_.pointerPosition();
-    for (GameObject* o : buttons_) {
-        if (o->destroyMarked_ || !o->activeInHierarchy()) continue;
-        auto* b = o->getComponent<UiButton>();
-        if (!b || !b->interactable || !ResolveUiRect(*o, screen_).contains(p)) continue;
-        if (!hit || treeOrderBefore(hit->gameObject(), *o)) hit = b;
-    }
-    if (!hit) return;
-    GameObject* target = hit->target ? hit->target.get() : &hit->gameObject();
-    sendMessage(target, hit->operation, hit->argument);
-}
-
 void Engine::frame(float dt) {
-    dt_ = dt;
-    time_ += dt;
+    // A paused game's time stands still; the input and the UI still see the frame's own.
+    dt_ = paused_ ? 0.0f : dt;
+    time_ += dt_;
     ++frameCount_;
 
     // 1. Input, queued work, the ad client, the preferences store.
-    input_.beginFrame();
+    input_.beginFrame(dt);
     executor_.runPending();
     ads_->tick(dt);
     prefs_->tick();
+    if (paused_) {
+        ui_.step();
+        runGuiPasses();
+        endOfFrame();
+        return;
+    }
 
     // 2. First-frame steps. A Start may attach more behaviours; they start in the same pass.
     for (size_t i = 0; i < behaviours_.size(); ++i) {
@@ -355,15 +354,19 @@ void Engine::frame(float dt) {
         if (behaviours_[i].started && runnable(behaviours_[i])) behaviours_[i].behaviour->Update();
 
     // 4. Buttons, then two GUI passes.
-    pressButtons();
+    ui_.step();
+    runGuiPasses();
+
+    endOfFrame();
+}
+
+void Engine::runGuiPasses() {
     for (int pass = 0; pass < 2; ++pass) {
         size_t m = behaviours_.size();
         for (size_t i = 0; i < m; ++i)
             if (behaviours_[i].started && runnable(behaviours_[i]))
                 behaviours_[i].behaviour->OnGUI();
     }
-
-    endOfFrame();
 }
 
 void Engine::endOfFrame() {

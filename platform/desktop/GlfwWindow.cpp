@@ -55,13 +55,35 @@ bool GlfwWindow::open(const Options& o) {
         self.engine_.input().queuePointerMove(self.cursor());
     });
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
-        if (action != GLFW_PRESS) return;
-        eng::Input& in = of(w).engine_.input();
-        if (key == GLFW_KEY_ESCAPE) in.queueKeyDown(eng::Key::Escape);
-        if (key == GLFW_KEY_PAGE_UP) in.queueKeyDown(eng::Key::PageUp);
-        if (key == GLFW_KEY_PAGE_DOWN) in.queueKeyDown(eng::Key::PageDown);
-        if (key == GLFW_KEY_SPACE) in.queueKeyDown(eng::Key::Space);
-        if (key == GLFW_KEY_ENTER) in.queueKeyDown(eng::Key::Enter);
+        static constexpr struct {
+            int glfw;
+            eng::Key key;
+        } kKeys[] = {{GLFW_KEY_ESCAPE, eng::Key::Escape},
+                     {GLFW_KEY_PAGE_UP, eng::Key::PageUp},
+                     {GLFW_KEY_PAGE_DOWN, eng::Key::PageDown},
+                     {GLFW_KEY_SPACE, eng::Key::Space},
+                     {GLFW_KEY_ENTER, eng::Key::Enter},
+                     {GLFW_KEY_KP_ENTER, eng::Key::Enter},
+                     {GLFW_KEY_UP, eng::Key::Up},
+                     {GLFW_KEY_DOWN, eng::Key::Down},
+                     {GLFW_KEY_LEFT, eng::Key::Left},
+                     {GLFW_KEY_RIGHT, eng::Key::Right},
+                     {GLFW_KEY_H, eng::Key::H},
+                     {GLFW_KEY_R, eng::Key::R},
+                     {GLFW_KEY_M, eng::Key::M},
+                     {GLFW_KEY_P, eng::Key::P}};
+        eng::Key k = eng::Key::Count;
+        for (const auto& entry : kKeys)
+            if (entry.glfw == key) k = entry.key;
+        if (k == eng::Key::Count) return;
+        // The arrows repeat while held, as the system repeats them; the other keys act once.
+        const bool arrow =
+            k == eng::Key::Up || k == eng::Key::Down || k == eng::Key::Left || k == eng::Key::Right;
+        if (action == GLFW_PRESS || (action == GLFW_REPEAT && arrow))
+            of(w).engine_.input().queueKeyDown(k);
+    });
+    glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
+        if (!focused) of(w).engine_.input().queueFocusLost();
     });
     updateSize();
     return true;
@@ -86,6 +108,31 @@ eng::Vec2 GlfwWindow::cursor() const {
 
 void GlfwWindow::pollEvents() {
     glfwPollEvents();
+    pollPad();
+}
+
+void GlfwWindow::pollPad() {
+    // The first joystick the system knows as a gamepad (GLFW maps it to the standard layout);
+    // none connected reads as a pad with nothing pressed.
+    eng::Input::PadState pad;
+    GLFWgamepadstate state;
+    for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
+        if (!glfwJoystickIsGamepad(jid) || !glfwGetGamepadState(jid, &state)) continue;
+        auto set = [&](eng::PadButton b, int glfwButton) {
+            pad.buttons[static_cast<int>(b)] = state.buttons[glfwButton] == GLFW_PRESS;
+        };
+        set(eng::PadButton::A, GLFW_GAMEPAD_BUTTON_A);
+        set(eng::PadButton::B, GLFW_GAMEPAD_BUTTON_B);
+        set(eng::PadButton::Start, GLFW_GAMEPAD_BUTTON_START);
+        set(eng::PadButton::Up, GLFW_GAMEPAD_BUTTON_DPAD_UP);
+        set(eng::PadButton::Down, GLFW_GAMEPAD_BUTTON_DPAD_DOWN);
+        set(eng::PadButton::Left, GLFW_GAMEPAD_BUTTON_DPAD_LEFT);
+        set(eng::PadButton::Right, GLFW_GAMEPAD_BUTTON_DPAD_RIGHT);
+        // Up is -1 on GLFW's y axis, as on the screen.
+        pad.stick = {state.axes[GLFW_GAMEPAD_AXIS_LEFT_X], state.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]};
+        break;
+    }
+    engine_.input().reportPad(pad);
 }
 void GlfwWindow::swap() {
     glfwSwapBuffers(window_);

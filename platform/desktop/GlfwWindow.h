@@ -1,6 +1,7 @@
-// The desktop window: GLFW with an OpenGL ES 3.0 context. Mouse presses, releases and moves and
-// the keys the game uses go to the engine's input queue in framebuffer pixels; the framebuffer
-// size is the engine's screen.
+// The desktop window: GLFW with an OpenGL ES 3.0 context. Mouse presses, releases and moves (in
+// framebuffer pixels), the keys the game uses, the first gamepad (GLFW's gamepad mapping, polled
+// with the events) and the loss of the window's focus go to the engine's input queue; the
+// framebuffer size is the engine's screen.
 #pragma once
 
 #include <string>
@@ -41,6 +42,7 @@ class GlfwWindow {
   private:
     static GlfwWindow& of(GLFWwindow* w);
     void updateSize();
+    void pollPad();
     eng::Vec2 cursor() const;
 
     eng::Engine& engine_;

@@ -58,4 +58,13 @@ void HeadlessApp::key(Key k) {
     engine_.input().queueKeyDown(k);
 }
 
+void HeadlessApp::pad(PadButton b) {
+    engine_.input().queuePadButton(b, true);
+    engine_.input().queuePadButton(b, false);
+}
+
+void HeadlessApp::stick(Vec2 axes) {
+    engine_.input().queuePadStick(axes);
+}
+
 }  // namespace eng

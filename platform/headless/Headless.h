@@ -47,9 +47,12 @@ class HeadlessApp {
     bool runUntil(const std::function<bool()>& done, int maxFrames);
     bool quit() const { return quit_; }
 
-    // Input for the next frame.
+    // Input for the next frame: a tap is a press and its release, a pad button is pressed and
+    // let go, the stick is left where it is put.
     void tap(Vec2 screenPos);
     void key(Key k);
+    void pad(PadButton b);
+    void stick(Vec2 axes);
 
   private:
     Engine engine_;

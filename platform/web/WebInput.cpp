@@ -46,8 +46,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
 }
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
-    if (e->repeat || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
-    return static_cast<WebInput*>(user)->keyDown(e->key) ? EM_TRUE : EM_FALSE;
+    if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+    return static_cast<WebInput*>(user)->keyDown(e->key, e->repeat != 0) ? EM_TRUE : EM_FALSE;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void WebInput::mouseUp(Vec2 css) {
     input_.queuePointerUp(toBuffer(css));
 }
 
-bool WebInput::keyDown(const char* key) {
+bool WebInput::keyDown(const char* key, bool repeat) {
     static constexpr struct {
         const char* name;
         Key key;
@@ -110,14 +110,54 @@ bool WebInput::keyDown(const char* key) {
                  {"PageUp", Key::PageUp},
                  {"PageDown", Key::PageDown},
                  {" ", Key::Space},
-                 {"Enter", Key::Enter}};
+                 {"Enter", Key::Enter},
+                 {"ArrowUp", Key::Up},
+                 {"ArrowDown", Key::Down},
+                 {"ArrowLeft", Key::Left},
+                 {"ArrowRight", Key::Right},
+                 {"h", Key::H},
+                 {"H", Key::H},
+                 {"r", Key::R},
+                 {"R", Key::R},
+                 {"m", Key::M},
+                 {"M", Key::M},
+                 {"p", Key::P},
+                 {"P", Key::P}};
     for (const auto& k : kKeys) {
-        if (std::strcmp(key, k.name) == 0) {
-            input_.queueKeyDown(k.key);
-            return true;
-        }
+        if (std::strcmp(key, k.name) != 0) continue;
+        // The arrows repeat while held, as the system repeats them; the other keys act once.
+        const bool arrow =
+            k.key == Key::Up || k.key == Key::Down || k.key == Key::Left || k.key == Key::Right;
+        if (!repeat || arrow) input_.queueKeyDown(k.key);
+        return true;
     }
     return false;
+}
+
+void WebInput::pollPad() {
+    // The first pad in the standard layout (buttons 0 A, 1 B, 9 Start, 12 to 15 the d-pad; axes
+    // 0 and 1 the left stick, y down); without one, a pad with nothing pressed.
+    Input::PadState pad;
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        const int n = emscripten_get_num_gamepads();
+        for (int i = 0; i < n; ++i) {
+            EmscriptenGamepadEvent g{};
+            if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected ||
+                std::strcmp(g.mapping, "standard") != 0 || g.numButtons < 16 || g.numAxes < 2)
+                continue;
+            static constexpr struct {
+                PadButton button;
+                int index;
+            } kButtons[] = {{PadButton::A, 0},     {PadButton::B, 1},     {PadButton::Start, 9},
+                            {PadButton::Up, 12},   {PadButton::Down, 13}, {PadButton::Left, 14},
+                            {PadButton::Right, 15}};
+            for (const auto& b : kButtons)
+                pad.buttons[static_cast<int>(b.button)] = g.digitalButton[b.index] != 0;
+            pad.stick = {static_cast<float>(g.axis[0]), static_cast<float>(g.axis[1])};
+            break;
+        }
+    }
+    input_.reportPad(pad);
 }
 
 }  // namespace eng::web

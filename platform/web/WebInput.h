@@ -1,7 +1,7 @@
-// Pointer and key input of the page. Touch and mouse come from emscripten's html5 callbacks on
-// the canvas, and each is reported as exactly one press at the place it happened: a handled
-// touch is not turned into a second, synthesized mouse press by the browser. Positions are CSS
-// pixels scaled to drawing-buffer pixels.
+// Pointer, key and gamepad input of the page. Touch and mouse come from emscripten's html5
+// callbacks on the canvas, and each is reported as exactly one press at the place it happened: a
+// handled touch is not turned into a second, synthesized mouse press by the browser. Positions are
+// CSS pixels scaled to drawing-buffer pixels.
 #pragma once
 
 #include "platform/Input.h"
@@ -29,7 +29,12 @@ class WebInput {
     void mouseMove(Vec2 css);
     void mouseUp(Vec2 css);
     // True when the key is one of the game's keys (the browser then does nothing else with it).
-    bool keyDown(const char* key);
+    // A key held down repeats only where it is an arrow.
+    bool keyDown(const char* key, bool repeat = false);
+    // Reads the first gamepad of the page (the Gamepad API); once a frame.
+    void pollPad();
+    // The page was hidden: the game is told when it runs again.
+    void pageHidden() { input_.queueFocusLost(); }
 
   private:
     Vec2 toBuffer(Vec2 css) const;

@@ -317,16 +317,20 @@ TEST(Input, OnePressPerFrameAndNoneLost) {
     app.tap({10, 20});
     app.tap({30, 40});
     app.key(Key::PageUp);
+    app.key(Key::PageUp);
     app.step();
+    // A tap queued whole before the frame goes down and up in it.
     EXPECT_TRUE(in.pointerDown());
+    EXPECT_TRUE(in.pointerUp());
     EXPECT_EQ(in.pointerPosition(), (Vec2{10, 20}));
+    EXPECT_FALSE(in.keyDown(Key::PageUp));  // events keep their order
     app.step();
     EXPECT_TRUE(in.pointerDown());
     EXPECT_EQ(in.pointerPosition(), (Vec2{30, 40}));
-    EXPECT_FALSE(in.keyDown(Key::PageUp));  // events keep their order
+    EXPECT_TRUE(in.keyDown(Key::PageUp));  // behind the second tap, in its frame
     app.step();
     EXPECT_FALSE(in.pointerDown());
-    EXPECT_TRUE(in.keyDown(Key::PageUp));
+    EXPECT_TRUE(in.keyDown(Key::PageUp));  // the second press of a key waits a frame
     app.step();
     EXPECT_FALSE(in.keyDown(Key::PageUp));
 }
