@@ -51,8 +51,13 @@ void MenuScript::Update() {
 }
 
 void MenuScript::OnGUI() {
-    // Any tap closes the help picture once it has been open for a moment.
-    if (!engine().input().pointerDown() || MainPage != PageHelp || KeyBusyTime > 0) return;
+    // Any tap closes the help picture once it has been open for a moment, as the finger lifts
+    // (in the frame a play button beneath it would act, so that one still starts a game); so do
+    // Enter, Space and the pad's A and B. Escape is left to quit.
+    const eng::Input& in = engine().input();
+    const bool key = in.keyDown(eng::Key::Enter) || in.keyDown(eng::Key::Space) ||
+                     in.padDown(eng::PadButton::A) || in.padDown(eng::PadButton::B);
+    if (!(in.pointerUp() || key) || MainPage != PageHelp || KeyBusyTime > 0) return;
     if (HelpDialog) HelpDialog->setActive(false);
     KeyBusyTime = 0.75f;
     MainPage = PageMenu;

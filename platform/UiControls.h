@@ -58,6 +58,8 @@ class UiControls {
     void keys(GameObject* group);
     // The active buttons of `group`, in tree order, into buttons_.
     void collectButtons(const GameObject* group);
+    // Moves the focus to a panel (its buttons collected).
+    void enter(GameObject* group);
     GameObject* neighbour(GameObject* from, Dir d) const;
     void shade(bool on);
     void placeFrame(const GameObject* group);
@@ -72,6 +74,11 @@ class UiControls {
     ObjRef frame_;       // the focus frame, a child of the button in focus
     bool navigating_ = false;
     std::vector<GameObject*> buttons_;  // kept between frames: a steady frame allocates nothing
+    // Where the focus was on panels now covered by another.
+    struct Remembered {
+        ObjRef panel, button;
+    };
+    std::vector<Remembered> remembered_;
 };
 
 }  // namespace eng

@@ -44,6 +44,8 @@ void BuildMenuSceneContent(eng::Engine& e) {
     // decorations), so that their animations are seen; the canvas holds the buttons.
     eng::GameObject* group = e.createObject("MenuGroup");
     eng::GameObject* canvas = ui::Canvas(e, group);
+    // The buttons are reached with the keys and the pad too; Escape is the menu's own (it quits).
+    canvas->addComponent<eng::UiFocusGroup>();
     MenuButton(e, canvas, "PbEasy", "Sprite/Mahjong/MainMenu/pb_easy", "Easy", 900, menu,
                "OnButtonPlay", 0);
     MenuButton(e, canvas, "PbHard", "Sprite/Mahjong/MainMenu/pb_hard", "Hard", 1130, menu,
@@ -57,6 +59,8 @@ void BuildMenuSceneContent(eng::Engine& e) {
     // closes it on any tap, and a play button beneath still starts a game.
     eng::GameObject* help = ui::Rect(e, "HelpImage", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     ui::Image(e, help, "Menu/help_en").preserveAspect = true;
+    // While it is open the keys reach no button: Enter or the pad's A or B close it.
+    help->addComponent<eng::UiFocusGroup>();
 
     BuildSettingsPanel(e);
 }

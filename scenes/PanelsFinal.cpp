@@ -6,6 +6,10 @@ void BuildFinalPanel(eng::Engine& e, eng::GameObject* play) {
     eng::GameObject* panel = e.createObject("FinalPanel");
     eng::GameObject* pass = e.createObject("FinalPass", panel);
     eng::GameObject* canvas = ui::Canvas(e, pass);
+    // Again and Home are reached with the keys and the pad too; back goes home.
+    auto& keys = pass->addComponent<eng::UiFocusGroup>();
+    keys.backTarget = play;
+    keys.backOperation = "OnButtonHome";
     // A shade over the board, so the panel reads as a dialog.
     // It stands in the scene just in front of the camera, not on the canvas, so that a banner
     // can float above it (the canvas is drawn over everything in the scene).

@@ -183,10 +183,8 @@ void UiControls::keys(GameObject* group) {
     collectButtons(group);
     if (!buttons_.empty()) {
         if (focusPanel_.get() != group || !focus_ ||
-            std::find(buttons_.begin(), buttons_.end(), focus_.get()) == buttons_.end()) {
-            focus_ = buttons_.front();
-            focusPanel_ = group;
-        }
+            std::find(buttons_.begin(), buttons_.end(), focus_.get()) == buttons_.end())
+            enter(group);
         // The first key shows where the focus is; the next ones move it.
         if (move != Dir::None && navigating_) focus_ = neighbour(focus_.get(), move);
         navigating_ = true;
@@ -206,6 +204,22 @@ void UiControls::keys(GameObject* group) {
         GameObject* target = g->backTarget ? g->backTarget.get() : group;
         engine_.sendMessage(target, g->backOperation, g->backArgument);
     }
+}
+
+void UiControls::enter(GameObject* group) {
+    // The panel left keeps where its focus was, for when it is on top again; the panel entered
+    // takes its own back, or its first button. buttons_ holds the panel's buttons.
+    GameObject* back = nullptr;
+    for (const Remembered& r : remembered_)
+        if (r.panel.get() == group) back = r.button.get();
+    std::erase_if(remembered_, [&](const Remembered& r) {
+        return !r.panel || !r.button || r.panel.get() == focusPanel_.get() ||
+               r.panel.get() == group;
+    });
+    if (focusPanel_ && focus_) remembered_.push_back({focusPanel_, focus_});
+    const bool usable = back && std::find(buttons_.begin(), buttons_.end(), back) != buttons_.end();
+    focus_ = usable ? back : buttons_.front();
+    focusPanel_ = group;
 }
 
 void UiControls::focus(GameObject* button) {
@@ -230,10 +244,9 @@ void UiControls::step() {
     if (in.pointerDown()) navigating_ = false;
     keys(group);
     if (navigating_ && group && focusPanel_.get() != group) {
-        // Another panel came on top while the keys were in use: its first button takes the focus.
+        // Another panel came on top while the keys were in use: the focus goes to it at once.
         collectButtons(group);
-        focus_ = buttons_.empty() ? nullptr : buttons_.front();
-        focusPanel_ = group;
+        if (!buttons_.empty()) enter(group);
     }
     placeFrame(group);
 }

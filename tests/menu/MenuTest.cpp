@@ -115,3 +115,47 @@ TEST(Menu, BackKeyQuitsAtAnyTime) {
         EXPECT_TRUE(g->app().quit()) << helpOpen;
     }
 }
+
+TEST(Menu, KeysAndPadReachEveryButtonAndCloseTheHelp) {
+    auto g = AtMenu();
+    eng::UiControls& ui = g->engine().ui();
+    auto focusedName = [&] { return ui.focused() ? ui.focused()->name() : std::string("-"); };
+    auto press = [&](auto input) {
+        input(g->app());
+        g->app().step();
+    };
+    press([](eng::HeadlessApp& a) { a.key(eng::Key::Down); });
+    EXPECT_EQ(focusedName(), "PbEasy");  // the first key shows the focus where it is
+    press([](eng::HeadlessApp& a) { a.pad(eng::PadButton::Down); });
+    press([](eng::HeadlessApp& a) { a.stick({0, 0.9f}); });
+    EXPECT_EQ(focusedName(), "PbHelp");
+    press([](eng::HeadlessApp& a) { a.key(eng::Key::Enter); });
+    EXPECT_EQ(g->menu()->mainPage(), 4);
+    // Within its lock the keys leave the picture open, then Enter (or A, or B) closes it.
+    press([](eng::HeadlessApp& a) { a.pad(eng::PadButton::B); });
+    EXPECT_EQ(g->menu()->mainPage(), 4);
+    g->app().stepSeconds(0.8f);
+    press([](eng::HeadlessApp& a) { a.pad(eng::PadButton::B); });
+    EXPECT_EQ(g->menu()->mainPage(), 0);
+    EXPECT_FALSE(Help(*g)->activeSelf());
+    press([](eng::HeadlessApp& a) { a.stick({0, 0}); });
+    press([](eng::HeadlessApp& a) { a.key(eng::Key::Up); });
+    EXPECT_EQ(focusedName(), "PbHard");
+    g->app().stepSeconds(0.8f);
+    press([](eng::HeadlessApp& a) { a.pad(eng::PadButton::A); });
+    EXPECT_EQ(g->engine().sceneName(), "MainGame");
+    EXPECT_EQ(g->shared().MenuScript.SelLevel, 1);
+}
+
+TEST(Menu, HelpClosesAsTheFingerLifts) {
+    auto g = AtMenu();
+    ASSERT_TRUE(g->pressUi("MenuGroup/Canvas/PbHelp"));
+    g->app().stepSeconds(0.8f);
+    eng::Input& in = g->engine().input();
+    in.queuePointerDown({10, 10});
+    g->app().step(10);
+    EXPECT_TRUE(Help(*g)->activeSelf());
+    in.queuePointerUp({10, 10});
+    g->app().step();
+    EXPECT_FALSE(Help(*g)->activeSelf());
+}
