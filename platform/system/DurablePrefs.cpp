@@ -1,8 +1,6 @@
 #include "platform/system/DurablePrefs.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 
 #include "platform/system/PrefsText.h"
 
@@ -93,18 +91,6 @@ void DurablePrefs::deliver() const {
         if (const LogFn& fn = l.news ? note_ : warn_) fn(l.text);
 }
 
-std::string DurablePrefs::Stamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    // YYYYMMDDTHHMMSSZ; printf's digits, which the program carries anyway (strftime would bring
-    // a formatter of its own into the web build).
-    char buf[72];  // room for any int the fields could hold
-    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-    return buf;
-}
-
 void DurablePrefs::load() {
     const Stored cur = read(Slot::Current);
     switch (cur.state) {
@@ -112,12 +98,14 @@ void DurablePrefs::load() {
             note("Preferences: nothing stored yet in " + name(Slot::Current) + ", starting empty");
             return;
         case Stored::Unreadable:
+        case Stored::NotAFile:
             warn("Preferences: cannot read " + name(Slot::Current) + " (" + cur.text +
                  "); it is left as it is and nothing is saved over it");
             return;
-        case Stored::Present: {
+        case Stored::Present:
+        case Stored::TooLarge: {
             PrefsMap values;
-            if (DecodePrefs(cur.text, values)) {
+            if (cur.state == Stored::Present && DecodePrefs(cur.text, values)) {
                 std::lock_guard<std::mutex> held(mutex_);
                 seen_ = cur.text;
                 image_ = PrefsImage(std::move(values));
@@ -152,15 +140,17 @@ DurablePrefs::Outcome DurablePrefs::save() {
     bool rotate = false;  // the current text, whole, becomes the backup
     switch (cur.state) {
         case Stored::Unreadable:
+        case Stored::NotAFile:
             warn("Preferences: could not write " + name(Slot::Current) +
                  " (it cannot be read: " + cur.text + "; it is left as it is)");
             return Outcome::Failed;
         case Stored::Missing:
             break;
         case Stored::Present:
-            if (DecodePrefs(cur.text, base))
+        case Stored::TooLarge:
+            if (cur.state == Stored::Present && DecodePrefs(cur.text, base))
                 rotate = true;
-            else if (!restore(cur.text, base))
+            else if (!restore(cur, base))
                 return Outcome::Failed;
             break;
     }
@@ -169,17 +159,14 @@ DurablePrefs::Outcome DurablePrefs::save() {
         change(next);
     const std::string text = EncodePrefs(next.values());
     if (!(rotate && text == cur.text)) {  // else there is nothing to change
-        std::string error;
-        if (rotate) {
-            if (error = write(Slot::Backup, cur.text); !error.empty()) {
-                warn("Preferences: could not write " + name(Slot::Backup) + " (" + error + ")");
-                return Outcome::Failed;
-            }
-        }
-        if (error = write(Slot::Current, text); !error.empty()) {
+        // A backup that cannot be written does not stop the store; one that could not be
+        // written because nothing can (a full disk) is told of as the store's own failure.
+        const std::string backupError = rotate ? write(Slot::Backup, cur.text) : std::string();
+        if (const std::string error = write(Slot::Current, text); !error.empty()) {
             warn("Preferences: could not write " + name(Slot::Current) + " (" + error + ")");
             return Outcome::Failed;
         }
+        if (rotate) toldOfBackup(backupError);
     }
     std::lock_guard<std::mutex> held(mutex_);
     // Changes made while this write was under way wait for the next one.
@@ -190,46 +177,6 @@ DurablePrefs::Outcome DurablePrefs::save() {
     ++written_;
     rebuild(next.values());
     return Outcome::Written;
-}
-
-// The current text is damaged: a copy of it is kept aside and the backup, when it is whole, is
-// what the change applies to. False when the damaged text could not be kept, or the backup
-// exists but cannot be read: then nothing is written.
-bool DurablePrefs::restore(const std::string& damaged, PrefsMap& base) {
-    const std::string current = name(Slot::Current), backup = name(Slot::Backup);
-    std::string error;
-    const std::string kept = keepAside(Slot::Current, damaged, error);
-    if (kept.empty()) {
-        warn("Preferences: " + current + " is damaged and could not be kept aside (" + error +
-             "); it is left as it is and nothing is saved over it");
-        return false;
-    }
-    const Stored last = read(Slot::Backup);
-    if (last.state == Stored::Unreadable) {
-        warn("Preferences: " + current + " is damaged (kept as " + kept +
-             ") and the last good copy " + backup + " cannot be read (" + last.text +
-             "); both are left as they are and nothing is saved over them");
-        return false;
-    }
-    if (last.state == Stored::Present && DecodePrefs(last.text, base)) {
-        warn("Preferences: " + current + " is damaged; kept it as " + kept +
-             " and loaded the last good copy " + backup);
-        return true;
-    }
-    std::string also;
-    if (last.state == Stored::Present) {
-        const std::string keptBackup = keepAside(Slot::Backup, last.text, error);
-        if (keptBackup.empty()) {
-            warn("Preferences: " + current + " (kept as " + kept + ") and " + backup +
-                 " are damaged and the latter could not be kept aside (" + error +
-                 "); nothing is saved over them");
-            return false;
-        }
-        also = ", the damaged backup as " + keptBackup;
-    }
-    warn("Preferences: " + current + " is damaged; kept it as " + kept + also +
-         "; no good copy, starting empty");
-    return true;
 }
 
 void DurablePrefs::refresh() const {
@@ -243,7 +190,9 @@ void DurablePrefs::refresh() const {
     std::lock_guard<std::mutex> held(mutex_);
     // A write of this copy landed after the read: what it left is newer than what was read.
     if (written_ != before) return;
-    if (cur.state == Stored::Unreadable) return;
+    if (cur.state == Stored::Unreadable || cur.state == Stored::NotAFile) return;
+    // Damaged: the next write sets it aside.
+    if (cur.state == Stored::TooLarge) return;
     if (cur.state == Stored::Missing) {
         // Removed by someone else: what was stored is gone, this copy's changes are not.
         if (seen_.empty()) return;
@@ -253,7 +202,7 @@ void DurablePrefs::refresh() const {
     }
     if (cur.text == seen_) return;
     PrefsMap values;
-    if (!DecodePrefs(cur.text, values)) return;  // damaged: the next write keeps it aside
+    if (!DecodePrefs(cur.text, values)) return;
     seen_ = cur.text;
     rebuild(std::move(values));
 }

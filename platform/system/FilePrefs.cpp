@@ -2,85 +2,19 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <system_error>
-#include <thread>
+
+#include "platform/system/FileOps.h"
+#include "platform/system/PrefsText.h"
 
 namespace eng {
 
-namespace {
-
-std::string Reason(int err) {
-    return std::strerror(err);
-}
-
-// A new file for this user alone. A name that is already there, a symbolic link included, is
-// never opened.
-int CreateNew(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-}
-
-// Writes all of `data` to `fd`, flushes it to the disk and closes it: empty, or why it failed.
-std::string WriteAndClose(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return Reason(err);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return Reason(err);
-    }
-    return ::close(fd) == 0 ? std::string() : Reason(errno);
-}
-
-// A rename is on the disk once its folder is.
-void SyncFolder(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-class FileLock : public DurablePrefs::Lock {
-  public:
-    explicit FileLock(int fd) : fd_(fd) {}
-    ~FileLock() override { ::close(fd_); }  // closing releases the lock
-
-  private:
-    int fd_;
-};
-
-// Another copy of the game holds the lock only while it writes, for milliseconds. A wait longer
-// than this is worth a line in the log.
-constexpr auto kLockPatience = std::chrono::seconds(3);
-// How long a closing store still waits for a held lock.
-constexpr auto kClosePatience = std::chrono::seconds(2);
-// Tries of a held lock, from soon to every quarter of a second.
-constexpr auto kFirstRetry = std::chrono::milliseconds(5),
-               kLastRetry = std::chrono::milliseconds(250);
-
-long long Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration_cast<std::chrono::seconds>(d).count();
-}
-
-}  // namespace
+using namespace fileops;
 
 FilePrefs::FilePrefs(std::string path, LogFn warn, LogFn note)
     : DurablePrefs(std::move(warn), std::move(note)), path_(std::move(path)) {
@@ -90,112 +24,6 @@ FilePrefs::FilePrefs(std::string path, LogFn warn, LogFn note)
 
 FilePrefs::~FilePrefs() {
     close();
-}
-
-void FilePrefs::requestSave() {
-    {
-        std::lock_guard<std::mutex> held(writerMutex_);
-        asked_ = true;
-        if (startWriter()) {
-            wake_.notify_all();
-            return;
-        }
-        asked_ = false;
-    }
-    save();  // no thread to be had: the write is made here, never waiting for the lock
-}
-
-bool FilePrefs::startWriter() {
-    if (writer_.joinable()) return true;
-    try {
-        writer_ = std::thread([this] { writeWhenAsked(); });
-        return true;
-    } catch (const std::system_error& e) {
-        warn(std::string("Preferences: no thread to write ") + path_ + " on (" + e.what() +
-             "); it is written as changes come");
-        return false;
-    }
-}
-
-bool FilePrefs::waitWritten(std::chrono::milliseconds patience) {
-    {
-        std::unique_lock<std::mutex> held(writerMutex_);
-        settled_.wait_for(held, patience, [&] { return !asked_ && !working_ && !retrying_; });
-    }
-    deliver();
-    return saved();
-}
-
-// Changes that could not be written so far get one more try, and a held lock a last wait.
-void FilePrefs::close() {
-    {
-        std::lock_guard<std::mutex> held(writerMutex_);
-        if (closed_) return;
-        closed_ = closing_ = true;
-        closeBy_ = Clock::now() + kClosePatience;
-        if (!saved()) asked_ = true;
-        if (asked_ && !startWriter()) asked_ = false;
-        wake_.notify_all();
-    }
-    if (writer_.joinable())
-        writer_.join();
-    else if (!saved())
-        save();  // no thread to be had: one more try here
-    deliver();
-    if (saved()) return;
-    if (gaveUp_)
-        warn("Preferences: " + lockPath() + " was still held by another program when the game " +
-             "closed; not written to " + path_ + ": " + waiting());
-    else
-        warn("Preferences: not written to " + path_ + ": " + waiting());
-}
-
-// The writing thread: a write each time one is asked for; a held lock is tried again, sooner
-// at first, until it is free or the store has closed and waited its last.
-void FilePrefs::writeWhenAsked() {
-    std::unique_lock<std::mutex> held(writerMutex_);
-    bool busy = false, told = false;
-    Clock::time_point busySince{};
-    auto retry = kFirstRetry;
-    for (;;) {
-        wake_.wait(held, [&] { return asked_ || closing_; });
-        if (!asked_) break;
-        asked_ = false;
-        working_ = true;
-        held.unlock();
-        const Outcome outcome = save();
-        held.lock();
-        working_ = false;
-        const Clock::time_point now = Clock::now();
-        if (outcome == Outcome::Busy) {
-            if (!busy) {
-                busy = true;
-                busySince = now;
-                retry = kFirstRetry;
-            }
-            if (!told && now - busySince >= kLockPatience) {
-                told = true;
-                warn("Preferences: " + lockPath() + " is held by another program; still " +
-                     "waiting to write " + waiting() + " to " + path_);
-            }
-            if (closing_ && now >= closeBy_) {
-                gaveUp_ = true;
-                break;
-            }
-            retrying_ = true;
-            wake_.wait_until(held, closing_ ? std::min(now + retry, closeBy_) : now + retry);
-            retrying_ = false;
-            retry = std::min(retry * 2, std::chrono::duration_cast<decltype(retry)>(kLastRetry));
-            asked_ = true;
-            continue;
-        }
-        if (told && outcome == Outcome::Written)
-            warn("Preferences: wrote " + path_ + " once " + lockPath() + " was free, after " +
-                 std::to_string(Seconds(now - busySince)) + " s");
-        busy = told = false;
-        settled_.notify_all();
-    }
-    settled_.notify_all();
 }
 
 std::string FilePrefs::DefaultPath() {
@@ -219,27 +47,26 @@ std::string FilePrefs::folder() const {
 FilePrefs::Stored FilePrefs::read(Slot slot) const {
     const std::string f = file(slot);
     // Not blocking: a pipe planted under the name must not hang the game.
-    int fd = ::open(f.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(f.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return {};
         return {Stored::Unreadable, Reason(errno)};
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {Stored::Unreadable, "not a regular file"};
-    }
-    Stored out{Stored::Present, {}};
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            out = {Stored::Unreadable, Reason(errno)};
+    Stored out;
+    std::string error;
+    switch (ReadAtMost(fd, kMaxPrefsText, out.text, error)) {
+        case ReadResult::Whole:
+            out.state = Stored::Present;
             break;
-        }
-        if (n == 0) break;
-        out.text.append(buf, static_cast<size_t>(n));
+        case ReadResult::TooLarge:
+            out.state = Stored::TooLarge;
+            break;
+        case ReadResult::NotAFile:
+            out = {Stored::NotAFile, error};
+            break;
+        case ReadResult::Failed:
+            out = {Stored::Unreadable, error};
+            break;
     }
     ::close(fd);
     return out;
@@ -247,7 +74,7 @@ FilePrefs::Stored FilePrefs::read(Slot slot) const {
 
 std::string FilePrefs::write(Slot slot, const std::string& text) {
     const std::string target = file(slot);
-    const std::string tmp = path_ + ".tmp" + std::to_string(::getpid());
+    const std::string tmp = temporary();
     int fd = CreateNew(tmp);
     if (fd < 0 && errno == EEXIST) {
         // Left by an earlier program that had this number, or planted: the name is removed (a
@@ -266,48 +93,94 @@ std::string FilePrefs::write(Slot slot, const std::string& text) {
     return {};
 }
 
-std::string FilePrefs::keepAside(Slot slot, const std::string& text, std::string& error) {
-    const std::string base = file(slot) + ".damaged-" + Stamp();
-    for (int n = 1; n <= 100; ++n) {
-        const std::string kept = n == 1 ? base : base + "-" + std::to_string(n);
-        int fd = CreateNew(kept);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            error = "cannot create " + kept + ": " + Reason(errno);
-            return {};
+std::string FilePrefs::keepAside(Slot slot, const Stored& stored, std::string& error) {
+    const std::string f = file(slot);
+    if (std::string kept = keptBefore(slot, stored); !kept.empty()) return kept;
+    const std::string base = f + ".damaged-" + Stamp();
+    const int first = NextCopyNumber(keptCopies(slot), base);
+    for (int n = first; n < first + 100; ++n) {
+        const std::string kept = CopyName(base, n);
+        // A second name for the damaged file itself: nothing is copied, whatever its size, and
+        // the generation keeps its own name until the repaired store replaces it.
+        if (::link(f.c_str(), kept.c_str()) == 0) {
+            SyncFolder(folder());
+            return kept;
         }
-        if (error = WriteAndClose(fd, text); !error.empty()) {
-            ::unlink(kept.c_str());
-            return {};
+        if (errno == EEXIST) continue;
+        // A file system without links: a copy of the text read, or else the file itself moved.
+        if (stored.state == Stored::Present) {
+            const int fd = CreateNew(kept);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd < 0) {
+                error = "cannot create " + kept + ": " + Reason(errno);
+                return {};
+            }
+            if (error = WriteAndClose(fd, stored.text); !error.empty()) {
+                ::unlink(kept.c_str());
+                return {};
+            }
+        } else {
+            struct stat st {};
+            if (::lstat(kept.c_str(), &st) == 0) continue;
+            if (::rename(f.c_str(), kept.c_str()) != 0) {
+                error = "cannot move it to " + kept + ": " + Reason(errno);
+                return {};
+            }
         }
         SyncFolder(folder());
         return kept;
     }
-    error = "every name for a copy of " + file(slot) + " at this time is taken";
+    error = "every name for a copy of " + f + " at this time is taken";
     return {};
 }
 
-DurablePrefs::Locking FilePrefs::lock() {
+// A copy kept already of what `slot` holds: the same file (kept by a write that was cut short
+// before it replaced it), or the same text.
+std::string FilePrefs::keptBefore(Slot slot, const Stored& stored) const {
+    struct stat cur {};
+    const bool here = ::lstat(file(slot).c_str(), &cur) == 0;
+    for (const std::string& copy : keptCopies(slot)) {
+        struct stat st {};
+        if (::lstat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (here && st.st_dev == cur.st_dev && st.st_ino == cur.st_ino) return copy;
+        if (stored.state != Stored::Present ||
+            static_cast<unsigned long long>(st.st_size) != stored.text.size())
+            continue;
+        const int fd = ::open(copy.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        std::string text, error;
+        const bool same =
+            ReadAtMost(fd, kMaxPrefsText, text, error) == ReadResult::Whole && text == stored.text;
+        ::close(fd);
+        if (same) return copy;
+    }
+    return {};
+}
+
+std::vector<std::string> FilePrefs::keptCopies(Slot slot) const {
+    namespace fs = std::filesystem;
+    const fs::path f(file(slot));
+    const std::string prefix = f.filename().string() + ".damaged-";
+    std::vector<std::string> out;
     std::error_code ec;
-    std::filesystem::create_directories(folder(), ec);
-    const std::string lockFile = lockPath();
-    int fd =
-        ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0) return {nullptr, false, "cannot open " + lockFile + ": " + Reason(errno)};
+    for (const auto& entry : fs::directory_iterator(folder(), ec)) {
+        const std::string name = entry.path().filename().string();
+        // Files (and links) only: a folder of that name is nothing the store made.
+        if (name.compare(0, prefix.size(), prefix) == 0 && !entry.is_directory(ec))
+            out.push_back((f.parent_path() / name).string());
+    }
+    return out;
+}
+
+void FilePrefs::removeCopy(const std::string& name) {
+    // A copy is a file (or a link) the store made; a folder of that name is not touched.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {nullptr, false, lockFile + " is not a regular file"};
-    }
-    // Another copy holds it only while it writes: the writer tries again later.
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        if (err == EINTR) continue;
-        ::close(fd);
-        if (err == EWOULDBLOCK) return {nullptr, true, lockFile + " is held by another program"};
-        return {nullptr, false, "cannot lock " + lockFile + ": " + Reason(err)};
-    }
-    return {std::make_unique<FileLock>(fd), false, {}};
+    if (::lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        ::unlink(name.c_str());
+}
+
+std::string FilePrefs::temporary() const {
+    return path_ + ".tmp" + std::to_string(::getpid());
 }
 
 // A writer that was killed between writing its temporary file and the rename leaves that file

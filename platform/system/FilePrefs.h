@@ -1,7 +1,8 @@
 // The preferences store kept in a file, with its companions in the same folder:
 //   prefs.txt                    the store
-//   prefs.txt.bak                the generation before it, kept by every write
-//   prefs.txt.damaged-TIME       a copy of a store that failed its checksum (never deleted)
+//   prefs.txt.bak                the generation before it, kept by every write that can
+//   prefs.txt.damaged-TIME       a store that failed its checksum or was too large, set aside
+//                                (a second name of the file, no copy); the newest few stay
 //   prefs.txt.lock               taken (flock) by the copy of the game that is writing
 //   prefs.txt.tmpPID             a write in progress, renamed over its target when whole
 // Every write is a new file created for this user alone (never a name that is already there,
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/system/DurablePrefs.h"
 
@@ -48,7 +50,9 @@ class FilePrefs : public DurablePrefs {
   protected:
     Stored read(Slot slot) const override;
     std::string write(Slot slot, const std::string& text) override;
-    std::string keepAside(Slot slot, const std::string& text, std::string& error) override;
+    std::string keepAside(Slot slot, const Stored& stored, std::string& error) override;
+    std::vector<std::string> keptCopies(Slot slot) const override;
+    void removeCopy(const std::string& name) override;
     Locking lock() override;
     std::string name(Slot slot) const override { return file(slot); }
     void requestSave() override;
@@ -61,7 +65,11 @@ class FilePrefs : public DurablePrefs {
     std::string file(Slot slot) const { return slot == Slot::Current ? path_ : backupPath(); }
     std::string lockPath() const { return path_ + ".lock"; }
     std::string folder() const;
+    // This program's temporary file, renamed over its target when whole.
+    std::string temporary() const;
     void removeStaleTemporaries() const;
+    std::string keptBefore(Slot slot, const Stored& stored) const;
+    std::string replaceLock();
     // Under writerMutex_: the writing thread, started when first needed.
     bool startWriter();
     void writeWhenAsked();

@@ -77,7 +77,7 @@ bool DecodePrefs(const std::string& text, PrefsMap& values) {
     PrefsMap read;
     // The last line carries the entry count and a checksum of everything before it, so a
     // truncated or altered file is told from a whole one.
-    if (text.empty() || text.back() != '\n') return false;
+    if (text.empty() || text.size() > kMaxPrefsText || text.back() != '\n') return false;
     size_t lastStart = text.rfind('\n', text.size() - 2);
     if (lastStart == std::string::npos) return false;
     std::string body = text.substr(0, lastStart + 1);

@@ -6,14 +6,20 @@
 // so that a truncated or altered store is told from a whole one.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/core/MemoryPrefs.h"
 
 namespace eng {
 
+// The largest text a store is read to: its few dozen lines take a few kilobytes, so anything
+// larger is no store of this game's and is never read whole.
+constexpr size_t kMaxPrefsText = size_t{1} << 20;
+
 std::string EncodePrefs(const PrefsMap& values);
-// False for anything that is not a whole store; `values` is then empty.
+// False for anything that is not a whole store (a text over kMaxPrefsText included); `values` is
+// then empty.
 bool DecodePrefs(const std::string& text, PrefsMap& values);
 
 }  // namespace eng

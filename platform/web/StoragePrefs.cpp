@@ -2,9 +2,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <vector>
+
+#include "platform/system/PrefsText.h"
 
 namespace {
 
@@ -26,13 +30,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_storage_save(eng::web::StoragePrefs* pre
 }
 
 // The stored text; *state is 0 when there is none, 1 when there is, 2 when storage cannot be
-// read (the text is then the browser's reason). Caller frees.
+// read (the text is then the browser's reason), 3 when it is longer than `limit` bytes (it is
+// then not handed over). Caller frees.
 // clang-format off
-EM_JS(char*, tp_storage_get, (const char* key, int* state), {
+EM_JS(char*, tp_storage_get, (const char* key, int* state, int limit), {
     var text, st;
     try {
         text = window.localStorage.getItem(UTF8ToString(key));
         st = text === null ? 0 : 1;
+        if (text !== null && lengthBytesUTF8(text) > limit) {
+            text = null;
+            st = 3;
+        }
     } catch (e) {
         text = String(e && e.name ? e.name + ': ' + e.message : e);
         st = 2;
@@ -56,6 +65,73 @@ EM_JS(char*, tp_storage_set, (const char* key, const char* text), {
         var out = _malloc(size);
         stringToUTF8(why, out, size);
         return out;
+    }
+});
+
+// Moves a stored text to another key without handing it over (it may be huge): the copy made
+// first, or, when storage is too full for it, after the old key is gone. Null when moved; else
+// why not, with the text left where it was. Caller frees.
+EM_JS(char*, tp_storage_move, (const char* from, const char* to), {
+    var a = UTF8ToString(from), b = UTF8ToString(to), text = null;
+    var fail = function(e) {
+        var why = String(e && e.name ? e.name + ': ' + e.message : e);
+        var size = lengthBytesUTF8(why) + 1;
+        var out = _malloc(size);
+        stringToUTF8(why, out, size);
+        return out;
+    };
+    try {
+        text = window.localStorage.getItem(a);
+        if (text === null) return 0;
+        try {
+            window.localStorage.setItem(b, text);
+        } catch (full) {
+            window.localStorage.removeItem(a);
+            try {
+                window.localStorage.setItem(b, text);
+            } catch (e) {
+                window.localStorage.setItem(a, text);
+                return fail(e);
+            }
+        }
+        window.localStorage.removeItem(a);
+        return 0;
+    } catch (e) {
+        return fail(e);
+    }
+});
+
+// Whether two keys hold the same text (compared where they are). 0 when either cannot be read.
+EM_JS(int, tp_storage_same, (const char* a, const char* b), {
+    try {
+        var x = window.localStorage.getItem(UTF8ToString(a));
+        return x !== null && x === window.localStorage.getItem(UTF8ToString(b)) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// The keys that start with `prefix`, one a line. Caller frees.
+EM_JS(char*, tp_storage_keys, (const char* prefix), {
+    var p = UTF8ToString(prefix), keys = [];
+    try {
+        for (var i = 0; i < window.localStorage.length; ++i) {
+            var k = window.localStorage.key(i);
+            if (k !== null && k.indexOf(p) === 0 && k.indexOf('\n') < 0) keys.push(k);
+        }
+    } catch (e) {
+    }
+    var text = keys.join('\n');
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+EM_JS(void, tp_storage_remove, (const char* key), {
+    try {
+        window.localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
     }
 });
 
@@ -110,27 +186,60 @@ void StoragePrefs::requestSave() {
 
 DurablePrefs::Stored StoragePrefs::read(Slot slot) const {
     int state = 0;
-    std::string text = Take(tp_storage_get(key(slot).c_str(), &state));
-    if (state == 0) return {};
-    return {state == 1 ? Stored::Present : Stored::Unreadable, std::move(text)};
+    std::string text =
+        Take(tp_storage_get(key(slot).c_str(), &state, static_cast<int>(kMaxPrefsText)));
+    switch (state) {
+        case 1:
+            return {Stored::Present, std::move(text)};
+        case 2:
+            return {Stored::Unreadable, std::move(text)};
+        case 3:
+            return {Stored::TooLarge, {}};
+        default:
+            return {};
+    }
 }
 
 std::string StoragePrefs::write(Slot slot, const std::string& text) {
     return Take(tp_storage_set(key(slot).c_str(), text.c_str()));
 }
 
-std::string StoragePrefs::keepAside(Slot slot, const std::string& text, std::string& error) {
-    const std::string base = key(slot) + ".damaged-" + Stamp();
-    for (int n = 1; n <= 100; ++n) {
-        const std::string kept = n == 1 ? base : base + "-" + std::to_string(n);
+std::string StoragePrefs::keepAside(Slot slot, const Stored& stored, std::string& error) {
+    const std::string k = key(slot);
+    const std::vector<std::string> copies = keptCopies(slot);
+    for (const std::string& copy : copies)
+        if (tp_storage_same(copy.c_str(), k.c_str())) return copy;
+    const std::string base = k + ".damaged-" + Stamp();
+    const int first = NextCopyNumber(copies, base);
+    for (int n = first; n < first + 100; ++n) {
+        const std::string kept = CopyName(base, n);
         int state = 0;
-        Take(tp_storage_get(kept.c_str(), &state));
+        Take(tp_storage_get(kept.c_str(), &state, 0));
         if (state != 0) continue;
-        if (error = Take(tp_storage_set(kept.c_str(), text.c_str())); !error.empty()) return {};
-        return kept;
+        // A damaged store of a readable size is copied (the store keeps its key until it is
+        // written anew); a huge one is moved, which storage has room for.
+        error = stored.state == Stored::Present
+                    ? Take(tp_storage_set(kept.c_str(), stored.text.c_str()))
+                    : Take(tp_storage_move(k.c_str(), kept.c_str()));
+        return error.empty() ? kept : std::string();
     }
-    error = "every key for a copy of " + key(slot) + " at this time is taken";
+    error = "every key for a copy of " + k + " at this time is taken";
     return {};
+}
+
+std::vector<std::string> StoragePrefs::keptCopies(Slot slot) const {
+    const std::string all = Take(tp_storage_keys((key(slot) + ".damaged-").c_str()));
+    std::vector<std::string> out;
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = std::min(all.find('\n', at), all.size());
+        out.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+void StoragePrefs::removeCopy(const std::string& name) {
+    tp_storage_remove(name.c_str());
 }
 
 // The page runs one thread: within a save nothing else of this page runs, and the lock between

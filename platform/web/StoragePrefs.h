@@ -1,7 +1,8 @@
 // Preferences kept in the browser's localStorage, which survives reloads and browser restarts,
 // under two keys: the store ("twinpath.prefs") and the generation before it
-// ("twinpath.prefs.backup"); a store that fails its checksum is copied to
-// "twinpath.prefs.damaged-TIME" and the backup takes its place. Every change re-reads the stored
+// ("twinpath.prefs.backup"); a store that fails its checksum, or is larger than any store (and
+// is then never read into the game), is set aside as "twinpath.prefs.damaged-TIME" and the
+// backup takes its place. Every change re-reads the stored
 // text and is applied to it, inside the Web Locks API's lock where the browser has it (the tabs
 // of one site take turns), else at once; a change still waiting for the lock is written when the
 // page is hidden or closed. Storage that is full or refused costs a log line a write, and the
@@ -9,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/system/DurablePrefs.h"
@@ -28,7 +30,9 @@ class StoragePrefs : public DurablePrefs {
   protected:
     Stored read(Slot slot) const override;
     std::string write(Slot slot, const std::string& text) override;
-    std::string keepAside(Slot slot, const std::string& text, std::string& error) override;
+    std::string keepAside(Slot slot, const Stored& stored, std::string& error) override;
+    std::vector<std::string> keptCopies(Slot slot) const override;
+    void removeCopy(const std::string& name) override;
     Locking lock() override;
     std::string name(Slot slot) const override { return key(slot); }
     void requestSave() override;

@@ -107,8 +107,8 @@ class DyingPrefs : public eng::FilePrefs {
         if (inWrite_) reached(slot == Slot::Current ? ReadCurrent : ReadBackup);
         return s;
     }
-    std::string keepAside(Slot slot, const std::string& text, std::string& error) override {
-        std::string kept = FilePrefs::keepAside(slot, text, error);
+    std::string keepAside(Slot slot, const Stored& stored, std::string& error) override {
+        std::string kept = FilePrefs::keepAside(slot, stored, error);
         reached(KeptAside);
         return kept;
     }

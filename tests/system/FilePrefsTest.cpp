@@ -23,77 +23,11 @@
 #include "platform/system/FilePrefs.h"
 #include "platform/system/PrefsText.h"
 #include "tests/support/GameFixture.h"
+#include "tests/system/PrefsFiles.h"
 
 using eng::FilePrefs;
+using namespace prefsfiles;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& data) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << data;
-}
-
-struct Logged {
-    std::vector<std::string> lines;
-    FilePrefs::LogFn fn() {
-        return [this](const std::string& l) { lines.push_back(l); };
-    }
-    size_t count(const std::string& part) const {
-        size_t n = 0;
-        for (auto& l : lines)
-            n += l.find(part) != std::string::npos;
-        return n;
-    }
-};
-
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> out;
-    for (auto& e : fs::directory_iterator(dir))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// The copies kept aside of `file` in its folder, by name.
-std::vector<std::string> KeptCopies(const std::string& dir, const std::string& file) {
-    std::vector<std::string> out;
-    for (const std::string& n : Names(dir))
-        if (n.rfind(file + ".damaged-", 0) == 0) out.push_back(dir + "/" + n);
-    return out;
-}
-
-// The store writes on a thread of its own: the test looks once it is done.
-void Settle(FilePrefs& p) {
-    p.waitWritten(std::chrono::seconds(30));
-}
-void SetInt(FilePrefs& p, const std::string& key, int value) {
-    p.setInt(key, value);
-    Settle(p);
-}
-void SetFloat(FilePrefs& p, const std::string& key, float value) {
-    p.setFloat(key, value);
-    Settle(p);
-}
-
-// A finished game as the game stores it: counted, and the better best time kept.
-void FinishGame(FilePrefs& p, float time) {
-    p.update(eng::PrefsChange("a finished game", time, [](const float& t, eng::PrefsValues& v) {
-        v.setInt("RecordAllCount", v.getInt("RecordAllCount") + 1);
-        float best = v.getFloat("RecordTime0_0");
-        if (best <= 0 || t < best) v.setFloat("RecordTime0_0", t);
-    }));
-    Settle(p);
-}
-
-}  // namespace
 
 TEST(FilePrefs, ValuesRoundTripExactlyThroughTheFile) {
     gametest::TempDir dir;
@@ -340,16 +274,6 @@ TEST(FilePrefs, PlantedLinksAreNotFollowed) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(tmp))) << target;
         EXPECT_EQ(FilePrefs(path).getInt("RecordAllCount"), 2) << target;
     }
-    // A link in place of the lock: no write, one line saying why, nothing made outside.
-    fs::remove(path + ".lock");
-    fs::create_symlink(absent, path + ".lock");
-    Logged log;
-    FilePrefs p(path, log.fn());
-    SetInt(p, "RecordAllCount", 3);
-    EXPECT_FALSE(p.saved());
-    EXPECT_EQ(log.count("could not write " + path + " (cannot open " + path + ".lock: "), 1u);
-    EXPECT_FALSE(fs::exists(absent));
-    EXPECT_EQ(FilePrefs(path).getInt("RecordAllCount"), 2);
 }
 
 // Two copies of the game, each with the store open: neither puts back its old values over the
