@@ -88,18 +88,27 @@ bool DesktopLoop::pass() {
     if (engine_.quitRequested()) return false;
     const int w = window_.framebufferWidth(), h = window_.framebufferHeight();
     const Moments moments = driver_.takeMoments();
-    const bool drawn = wantsDrawing(now, moments);
-    if (drawn) lastDrawn_ = now;
+    const bool mayDraw = wantsDrawing(now, moments);
+    const bool lastFrame = opt_.frames > 0 && frames_ + 1 >= opt_.frames;
+    // A screenshot reads the frame just drawn, so a frame with one is drawn whatever changed.
+    const bool shot = (lastFrame && !opt_.screenshot.empty()) ||
+                      std::any_of(shotsLeft_.begin(), shotsLeft_.end(),
+                                  [&](const Shot& s) { return due(s, moments); });
     const auto tUpdated = Clock::now();
-    if (drawn) renderer_.build(engine_);
+    if (mayDraw) renderer_.build(engine_);
     const auto tBuilt = Clock::now();
-    if (drawn) renderer_.submit(w, h, true);
+    // A frame that would show nothing new is not drawn: the window keeps showing the last one.
+    const bool lost = window_.takeRefresh();
+    const bool drawn = mayDraw && (lost || shot || renderer_.needsDrawing(w, h));
+    if (drawn) {
+        lastDrawn_ = now;
+        renderer_.submit(w, h, true);
+    }
     const auto t1 = Clock::now();
 
     takeShots(moments, w, h);
     if (measuring_) measureFrame(t0, tUpdated, tBuilt, t1);
     ++frames_;
-    const bool lastFrame = opt_.frames > 0 && frames_ >= opt_.frames;
     if (lastFrame && !opt_.screenshot.empty() && !renderer_.screenshot(opt_.screenshot, w, h))
         status_ = 1;
     if (drawn) window_.swap();

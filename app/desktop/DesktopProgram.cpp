@@ -68,6 +68,7 @@ class GlfwLoopWindow final : public app::LoopWindow {
     int framebufferWidth() const override { return window_.framebufferWidth(); }
     int framebufferHeight() const override { return window_.framebufferHeight(); }
     void swap() override { window_.swap(); }
+    bool takeRefresh() override { return window_.takeRefresh(); }
     unsigned long nativeId() const override { return window_.nativeId(); }
     double now() const override { return desk::GlfwWindow::now(); }
 
@@ -79,6 +80,9 @@ class GlLoopRenderer final : public app::LoopRenderer {
   public:
     explicit GlLoopRenderer(gl::GlRenderer& renderer) : renderer_(renderer) {}
     void build(eng::Engine& engine) override { renderer_.build(engine); }
+    bool needsDrawing(int width, int height) const override {
+        return renderer_.needsDrawing(width, height);
+    }
     void submit(int width, int height, bool send) override {
         renderer_.submit(width, height, send);
     }

@@ -42,6 +42,7 @@ bool GlfwWindow::open(const Options& o) {
     glfwSwapInterval(1);
 
     glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { of(w).updateSize(); });
+    glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { of(w).refresh_ = true; });
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
         if (button != GLFW_MOUSE_BUTTON_LEFT) return;
         GlfwWindow& self = of(w);

@@ -33,6 +33,13 @@ class GlfwWindow {
     void swap();
     bool closeRequested() const;
     bool iconified() const;
+    // Whether the window lost what it showed (it was uncovered, say) since the last ask, so that
+    // the next frame must be drawn even if the game shows nothing new.
+    bool takeRefresh() {
+        const bool r = refresh_;
+        refresh_ = false;
+        return r;
+    }
     int framebufferWidth() const { return fbWidth_; }
     int framebufferHeight() const { return fbHeight_; }
     // Window id of the X11 window, for test tools (0 where unknown).
@@ -49,6 +56,7 @@ class GlfwWindow {
     GLFWwindow* window_ = nullptr;
     int fbWidth_ = 0, fbHeight_ = 0;
     bool glfwReady_ = false;
+    bool refresh_ = true;
 };
 
 }  // namespace desk

@@ -128,9 +128,15 @@ struct DrawList::State {
     QuadStore store;
     std::vector<uint32_t> order;  // entries to draw, in drawing order
     std::vector<uint32_t> indices;
-    std::vector<Batch> batches;
+    std::vector<uint32_t> previousIndices;
+    std::vector<Batch> batches, previousBatches;
     std::vector<QuadRange> changed;
+    std::vector<uint8_t> changedInWorld;  // per range of `changed`: quads of the world
     bool indicesChanged = true;
+    // The store as the renderer last sent it, and a change since then that is always seen (the
+    // screen, the camera, the clear colour, the pictures, a repack).
+    std::vector<Vertex> sentVertices;
+    bool mustDraw = true;
     Made made;  // a drawable's quads while they are being made
     struct KnownType {
         const std::type_info* type;
@@ -182,8 +188,62 @@ bool DrawList::indicesChanged() const {
     return s_->indicesChanged;
 }
 void DrawList::sent() {
-    s_->changed.clear();
-    s_->indicesChanged = false;
+    State& s = *s_;
+    if (s.sentVertices.size() != s.store.vertices.size()) {
+        s.sentVertices = s.store.vertices;
+    } else {
+        for (const QuadRange& r : s.changed)
+            std::copy_n(s.store.vertices.begin() + static_cast<ptrdiff_t>(r.first) * 4, r.count * 4,
+                        s.sentVertices.begin() + static_cast<ptrdiff_t>(r.first) * 4);
+    }
+    s.changed.clear();
+    s.changedInWorld.clear();
+    s.indicesChanged = false;
+    s.mustDraw = false;
+}
+
+namespace {
+
+// Where a vertex lands on a screen of w x h pixels: world vertices through the view and
+// projection, screen vertices as they are. False when it lies at or behind the eye.
+bool OnScreen(const Vertex& v, bool world, const eng::Mat4& viewProjection, int w, int h,
+              eng::Vec2& out) {
+    if (!world) {
+        out = {v.x, v.y};
+        return true;
+    }
+    const std::array<float, 4> c = viewProjection.transform4({v.x, v.y, v.z, 1});
+    if (!(c[3] > 1e-6f)) return false;
+    out = {(c[0] / c[3]) * 0.5f * static_cast<float>(w),
+           (c[1] / c[3]) * 0.5f * static_cast<float>(h)};
+    return true;
+}
+
+}  // namespace
+
+bool DrawList::visiblyChanged() const {
+    const State& s = *s_;
+    if (s.mustDraw || s.indicesChanged || s.sentVertices.size() != s.store.vertices.size())
+        return true;
+    for (size_t i = 0; i < s.changed.size(); ++i) {
+        const QuadRange& r = s.changed[i];
+        const bool world = s.changedInWorld[i] != 0;
+        for (size_t k = static_cast<size_t>(r.first) * 4;
+             k < static_cast<size_t>(r.first + r.count) * 4; ++k) {
+            const Vertex& now = s.store.vertices[k];
+            const Vertex& shown = s.sentVertices[k];
+            if (now.u != shown.u || now.v != shown.v || now.r != shown.r || now.g != shown.g ||
+                now.b != shown.b || now.a != shown.a)
+                return true;
+            eng::Vec2 a, b;
+            if (!OnScreen(now, world, viewProjection, width, height, a) ||
+                !OnScreen(shown, world, viewProjection, width, height, b))
+                return true;
+            const float dx = a.x - b.x, dy = a.y - b.y;
+            if (dx * dx + dy * dy >= kVisibleMovePixels * kVisibleMovePixels) return true;
+        }
+    }
+    return false;
 }
 
 Kind DrawList::State::kindOf(const eng::Component& c) {
@@ -266,7 +326,10 @@ void DrawList::State::repack() {
         e.slot = slot;
     }
     changed.clear();
+    changedInWorld.clear();
     changed.push_back({0, store.size()});
+    changedInWorld.push_back(1);
+    mustDraw = true;
 }
 
 Inputs DrawList::State::inputsOf(const Entry& e) const {
@@ -399,7 +462,10 @@ void DrawList::State::make(Entry& e, RegionSource& rs) {
     e.quads = quads;
     std::copy(m.vertices.begin(), m.vertices.end(),
               store.vertices.begin() + static_cast<ptrdiff_t>(e.slot) * 4);
-    if (quads > 0) changed.push_back({e.slot, quads});
+    if (quads > 0) {
+        changed.push_back({e.slot, quads});
+        changedInWorld.push_back(InWorld(e.kind) ? 1 : 0);
+    }
 }
 
 bool DrawList::State::see(Entry& e) {
@@ -476,6 +542,10 @@ void DrawList::State::arrange() {
         }
         return false;
     });
+    // The list made before, to tell whether the order really changed: a sorted move that keeps
+    // every quad in its place needs no new indices sent, nor a frame drawn.
+    previousIndices.swap(indices);
+    previousBatches.swap(batches);
     indices.clear();
     batches.clear();
     for (uint32_t i : order) {
@@ -491,7 +561,7 @@ void DrawList::State::arrange() {
                 batches.push_back({e.pass, e.page, first, 1});
         }
     }
-    indicesChanged = true;
+    if (indices != previousIndices || batches != previousBatches) indicesChanged = true;
 }
 
 void DrawList::update(eng::Engine& engine, RegionSource& regions) {
@@ -512,6 +582,7 @@ void DrawList::update(eng::Engine& engine, RegionSource& regions) {
         eng::Quat q = co.rotation();
         View view{co.position(), q.rotate({0, 0, 1}), q.rotate({1, 0, 0}), q.rotate({0, 1, 0})};
         viewProjection = engine.viewProjection(*cam);
+        if (cam->clearColor != clear) s.mustDraw = true;
         clear = cam->clearColor;
         viewChanged = viewChanged || viewProjection.m != s.viewProjection.m ||
                       view.pos != s.view.pos || view.forward != s.view.forward ||
@@ -525,6 +596,7 @@ void DrawList::update(eng::Engine& engine, RegionSource& regions) {
     // only those the engine says changed, and on a move of the eye those of the world.
     bool everything = resized || regionsVersion != s.regionsVersion;
     s.regionsVersion = regionsVersion;
+    if (everything || viewChanged) s.mustDraw = true;
     bool rearrange = viewChanged;
     if (engine.treeVersion() != s.treeVersion) {
         s.treeVersion = engine.treeVersion();

@@ -97,6 +97,14 @@ class DrawList {
     // possibly overlapping), and whether the indices changed. The store may also have grown.
     const std::vector<QuadRange>& changedQuads() const;
     bool indicesChanged() const;
+    // Whether what the list shows differs from what it showed at the last sent() by as much as
+    // an eye can see: a vertex moved by a pixel or more on the screen, a colour or a texture
+    // coordinate changed, a quad came or went, or the order, the camera, the clear colour, the
+    // pictures or the screen changed. Smaller moves (a slow turn's fraction of a pixel a frame)
+    // add up from frame to frame until they make a pixel; a frame that shows nothing more need
+    // not be drawn.
+    bool visiblyChanged() const;
+    static constexpr float kVisibleMovePixels = 1.0f;
     // Drawables shown without their picture because it is not there yet (still being decoded,
     // or missing): they are made again every update until it is.
     int picturesNotThere() const;

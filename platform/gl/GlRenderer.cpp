@@ -172,8 +172,15 @@ void GlRenderer::upload() {
     list_.sent();
 }
 
+bool GlRenderer::needsDrawing(int width, int height) const {
+    return width != drawnWidth_ || height != drawnHeight_ || list_.visiblyChanged() ||
+           textures_->changed();
+}
+
 void GlRenderer::submit(int width, int height, bool send) {
     drawCalls_ = 0;
+    drawnWidth_ = width;
+    drawnHeight_ = height;
     const bool drawing = list_.quadCount() > 0 && ok();
     // What changed goes to the GPU before the frame's first command: a driver may have to finish
     // the commands before a buffer write (a software rasteriser would clear the whole screen

@@ -31,9 +31,16 @@ class GlRenderer {
     // `width` x `height`. `send` false draws what the last submit sent again, as it is (a
     // measuring run's yardstick: the same quads drawn from buffers that stay on the GPU).
     void submit(int width, int height, bool send = true);
-    void draw(eng::Engine& engine, int width, int height) {
+    // Whether a frame submitted now would show something the last one submitted into a
+    // framebuffer of `width` x `height` did not (DrawList::visiblyChanged, or a texture page
+    // changed). A program that submits nothing keeps showing the last frame.
+    bool needsDrawing(int width, int height) const;
+    // Builds the lists and submits them when that shows something new; true when it did.
+    bool draw(eng::Engine& engine, int width, int height) {
         build(engine);
+        if (!needsDrawing(width, height)) return false;
         submit(width, height);
+        return true;
     }
 
     // Writes the current framebuffer to a PNG file, top row first.
@@ -58,6 +65,7 @@ class GlRenderer {
     GLint uMvp_ = -1, uTex_ = -1;
     size_t vboBytes_ = 0, iboBytes_ = 0;
     int drawCalls_ = 0;
+    int drawnWidth_ = 0, drawnHeight_ = 0;  // of the last frame submitted; 0 before the first
 };
 
 }  // namespace gl

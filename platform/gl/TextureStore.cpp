@@ -307,6 +307,10 @@ GLuint TextureStore::texture(int page) const {
     return page >= 0 && page < static_cast<int>(pages_.size()) ? pages_[page].tex : 0;
 }
 
+bool TextureStore::changed() const {
+    return std::any_of(pages_.begin(), pages_.end(), [](const Page& p) { return p.dirty; });
+}
+
 void TextureStore::prepare() {
     for (Page& p : pages_)
         if (p.dirty) {

@@ -46,6 +46,8 @@ class TextureStore : public RegionSource {
     GLuint texture(int page) const;
     // Rebuilds the mipmaps of pages that changed; call before drawing.
     void prepare();
+    // Whether a page changed since the last prepare().
+    bool changed() const;
     size_t pageCount() const { return pages_.size(); }
 
   private:

@@ -5,12 +5,13 @@
 
 namespace eng::web {
 
-CanvasFit FitCanvas(float areaWidth, float areaHeight, double devicePixelRatio, long maxPixels) {
+CanvasFit FitCanvas(float areaWidth, float areaHeight, double devicePixelRatio, long maxPixels,
+                    double maxDensity) {
     CanvasFit fit;
     fit.width = std::max(areaWidth, 1.0f);
     fit.height = std::max(areaHeight, 1.0f);
     double ratio = devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1;
-    ratio = std::min(ratio, 4.0);
+    ratio = std::min(ratio, maxDensity > 0 ? maxDensity : 1.0);
     const double pixels = fit.width * ratio * fit.height * ratio;
     if (pixels > static_cast<double>(maxPixels))
         ratio *= std::sqrt(static_cast<double>(maxPixels) / pixels);

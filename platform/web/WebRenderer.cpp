@@ -34,8 +34,8 @@ std::unique_ptr<WebRenderer> WebRenderer::Create(const char* canvas, const std::
 
 WebRenderer::~WebRenderer() = default;
 
-void WebRenderer::draw(Engine& engine) {
-    gl_->draw(engine, engine.screen().width, engine.screen().height);
+bool WebRenderer::draw(Engine& engine) {
+    return gl_->draw(engine, engine.screen().width, engine.screen().height);
 }
 
 void WebRenderer::prepareText() {

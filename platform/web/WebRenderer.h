@@ -21,8 +21,9 @@ class WebRenderer {
     WebRenderer(const WebRenderer&) = delete;
     WebRenderer& operator=(const WebRenderer&) = delete;
 
-    // Draws the scene into the canvas' drawing buffer of the engine's screen size.
-    void draw(Engine& engine);
+    // Draws the scene into the canvas' drawing buffer of the engine's screen size, unless that
+    // would show nothing new (then the canvas keeps its picture); true when it drew.
+    bool draw(Engine& engine);
     // Readies what the first frames do not need yet (the UI font's letters).
     void prepareText();
     // Whether the last frame drew every picture it shows (none was still on its way).

@@ -15,10 +15,10 @@ TEST(CanvasLayout, TheCanvasCoversTheWholeAreaInEveryShape) {
         double ratio;
         int pw, ph;
     } cases[] = {
-        {390, 844, 3.0, 1170, 2532},   // 9:19.5 phone
+        {390, 844, 3.0, 780, 1688},    // 9:19.5 phone: its density of 3 is drawn at 2
         {360, 840, 2.0, 720, 1680},    // 9:21
         {768, 1024, 2.0, 1536, 2048},  // 3:4 tablet
-        {844, 390, 3.0, 2532, 1170},   // the phone turned
+        {844, 390, 3.0, 1688, 780},    // the phone turned
         {1600, 900, 1.0, 1600, 900},   // a desktop window
     };
     for (const Case& c : cases) {
@@ -28,6 +28,20 @@ TEST(CanvasLayout, TheCanvasCoversTheWholeAreaInEveryShape) {
         EXPECT_EQ(fit.pixelWidth, c.pw) << c.w << "x" << c.h;
         EXPECT_EQ(fit.pixelHeight, c.ph) << c.w << "x" << c.h;
     }
+}
+
+TEST(CanvasLayout, DensityAboveTheCapIsDrawnAtTheCapAndAtOrBelowItAsItIs) {
+    struct Case {
+        double ratio, drawn;
+    } cases[] = {{1.0, 1.0},   {1.5, 1.5}, {1.75, 1.75}, {2.0, 2.0},
+                 {2.625, 2.0}, {3.0, 2.0}, {3.5, 2.0},   {4.0, 2.0}};
+    for (const Case& c : cases) {
+        const CanvasFit fit = FitCanvas(400, 800, c.ratio, 100'000'000);
+        EXPECT_EQ(fit.pixelWidth, std::lround(400 * c.drawn)) << c.ratio;
+        EXPECT_EQ(fit.pixelHeight, std::lround(800 * c.drawn)) << c.ratio;
+    }
+    // A program may ask for the device's whole density.
+    EXPECT_EQ(FitCanvas(390, 844, 3.0, 100'000'000, 3.0).pixelWidth, 1170);
 }
 
 TEST(CanvasLayout, BufferStaysWithinThePixelBudgetAndKeepsItsShape) {
@@ -48,15 +62,15 @@ TEST(CanvasLayout, OddInputsGiveAUsableCanvas) {
 }
 
 TEST(CanvasLayout, SafeAreaInsetsBecomeBufferPixels) {
-    const CanvasFit fit = FitCanvas(390, 844, 3.0);
+    const CanvasFit fit = FitCanvas(390, 844, 3.0);  // drawn at a density of 2
     const eng::Screen s = eng::web::ScreenOf(fit, {47, 0, 34, 0});
-    EXPECT_EQ(s.width, 1170);
-    EXPECT_EQ(s.height, 2532);
-    EXPECT_FLOAT_EQ(s.safe.top, 141);
-    EXPECT_FLOAT_EQ(s.safe.bottom, 102);
+    EXPECT_EQ(s.width, 780);
+    EXPECT_EQ(s.height, 1688);
+    EXPECT_FLOAT_EQ(s.safe.top, 94);
+    EXPECT_FLOAT_EQ(s.safe.bottom, 68);
     const eng::Rect area = s.safeArea();
-    EXPECT_FLOAT_EQ(area.y, 141);
-    EXPECT_FLOAT_EQ(area.h, 2532 - 141 - 102);
+    EXPECT_FLOAT_EQ(area.y, 94);
+    EXPECT_FLOAT_EQ(area.h, 1688 - 94 - 68);
     // What the page could not measure counts as no inset.
     const eng::Screen odd = eng::web::ScreenOf(fit, {std::nanf(""), -5, 0, 0});
     EXPECT_FLOAT_EQ(odd.safe.top, 0);

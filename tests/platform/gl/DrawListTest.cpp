@@ -2,6 +2,7 @@
 // list built afresh draws, it sends only what changed, and every change reaches it announced.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -198,7 +199,7 @@ TEST(DrawList, SendsOnlyWhatChanged) {
          [&] {
              a->setPosition({0, 0, 1});
          },
-         {1, true}},  // its distance sorts it
+         {1, false}},  // sorted by its distance again, into the place it had
         {"a turn of the box",
          [&] {
              b->setEulerAngles({0, 90, 0});
@@ -240,4 +241,93 @@ TEST(DrawList, SendsOnlyWhatChanged) {
     sa.color = {0, 1, 0, 1};
     sent();
     EXPECT_EQ(list.unannounced(), std::vector<std::string>{"A"});
+}
+
+// A frame is drawn for what an eye can see: a slow turn of a fraction of a pixel a frame waits
+// until its moves add up to a pixel, while a new colour, a new text, a move of the eye or a new
+// screen are drawn at once; nothing new, nothing drawn.
+TEST(DrawList, AsksForAFrameOnlyForWhatAnEyeCanSee) {
+    HeadlessApp app;
+    Engine& e = app.engine();
+    e.screen() = {780, 1688};
+    GameObject* camObj = e.createObject("Camera");
+    Camera& cam = camObj->addComponent<Camera>();
+    camObj->setPosition({0, 0, -5});
+    Sprite pic{"Pic", "pic.png", 64, 64, 64};
+    GameObject* ornament = e.createObject("Ornament");
+    auto& sprite = ornament->addComponent<SpriteRenderer>();
+    sprite.sprite = &pic;
+    sprite.color = {1, 1, 1, 1};
+    GameObject* label = e.createObject("Label");
+    auto& text = label->addComponent<UiText>();
+    text.text = "12:34";
+    app.step();
+
+    TestRegions regions;
+    gl::DrawList list;
+    auto look = [&] {
+        list.update(e, regions);
+        return list.visiblyChanged();
+    };
+    EXPECT_TRUE(look()) << "the first frame";
+    list.sent();
+    EXPECT_FALSE(look()) << "nothing changed";
+
+    // How far the sprite's corner lies from its centre on the screen, in pixels.
+    const Vec3 centre = e.worldToScreenPoint(cam, ornament->position());
+    const Vec3 corner = e.worldToScreenPoint(
+        cam, ornament->localToWorld().transformPoint(
+                 {pic.width / 2.0f / pic.pixelsPerUnit, pic.height / 2.0f / pic.pixelsPerUnit, 0}));
+    const float radius = std::hypot(corner.x - centre.x, corner.y - centre.y);
+    ASSERT_GT(radius, 20);
+    // A turn about its own axis by a third of a pixel at the corner, frame after frame.
+    const float step = (1.0f / 3.0f) / radius * 180.0f / 3.14159265f;
+    int framesDrawn = 0, frames = 0;
+    for (; frames < 60; ++frames) {
+        ornament->rotateSelfAxis({0, 0, 1}, step);
+        if (!look()) continue;
+        ++framesDrawn;
+        if (framesDrawn == 1) {
+            EXPECT_GE(frames, 2) << "drawn before its moves made a pixel";
+        }
+        list.sent();
+    }
+    EXPECT_GE(framesDrawn, 60 / 4);  // every third or fourth frame
+    EXPECT_LE(framesDrawn, 60 / 3 + 1);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case seen[] = {
+        {"a colour",
+         [&] {
+             sprite.color = {1, 1, 1, 0.99f};
+             sprite.changed();
+         }},
+        {"a text",
+         [&] {
+             text.text = "12:35";
+             text.changed();
+         }},
+        {"the eye moves",
+         [&] {
+             camObj->setPosition({0, 0.001f, -5});
+         }},
+        {"the clear colour",
+         [&] {
+             cam.clearColor = {0.1f, 0.2f, 0.3f, 1};
+         }},
+        {"a new screen",
+         [&] {
+             e.screen() = {1688, 780};
+         }},
+        {"a drawable goes", [&] { label->setActive(false); }},
+    };
+    for (const Case& c : seen) {
+        c.change();
+        EXPECT_TRUE(look()) << c.what;
+        list.sent();
+        EXPECT_FALSE(look()) << "after " << c.what;
+    }
 }
