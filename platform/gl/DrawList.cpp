@@ -204,8 +204,9 @@ void DrawList::sent() {
 
 namespace {
 
-// Where a vertex lands on a screen of w x h pixels: world vertices through the view and
-// projection, screen vertices as they are. False when it lies at or behind the eye.
+// Where a vertex lands on a screen of w x h pixels, from its top left corner: world vertices
+// through the view and projection, screen vertices as they are. False when it lies at or behind
+// the eye.
 bool OnScreen(const Vertex& v, bool world, const eng::Mat4& viewProjection, int w, int h,
               eng::Vec2& out) {
     if (!world) {
@@ -214,9 +215,52 @@ bool OnScreen(const Vertex& v, bool world, const eng::Mat4& viewProjection, int 
     }
     const std::array<float, 4> c = viewProjection.transform4({v.x, v.y, v.z, 1});
     if (!(c[3] > 1e-6f)) return false;
-    out = {(c[0] / c[3]) * 0.5f * static_cast<float>(w),
-           (c[1] / c[3]) * 0.5f * static_cast<float>(h)};
+    out = {(c[0] / c[3] + 1) * 0.5f * static_cast<float>(w),
+           (1 - c[1] / c[3]) * 0.5f * static_cast<float>(h)};
     return true;
+}
+
+}  // namespace
+
+bool DrawList::changedArea(PixelRect& area) const {
+    const State& s = *s_;
+    if (s.mustDraw || s.indicesChanged || s.sentVertices.size() != s.store.vertices.size())
+        return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t i = 0; i < s.changed.size(); ++i) {
+        const QuadRange& r = s.changed[i];
+        const bool world = s.changedInWorld[i] != 0;
+        for (size_t k = static_cast<size_t>(r.first) * 4;
+             k < static_cast<size_t>(r.first + r.count) * 4; ++k)
+            for (const Vertex* v : {&s.store.vertices[k], &s.sentVertices[k]}) {
+                eng::Vec2 p;
+                if (!OnScreen(*v, world, viewProjection, width, height, p)) return false;
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            }
+    }
+    // Whole pixels, with one more on every side for the edge pixels a quad touches.
+    area.x = std::clamp(static_cast<int>(std::floor(x0)) - 1, 0, width);
+    area.y = std::clamp(static_cast<int>(std::floor(y0)) - 1, 0, height);
+    area.w = std::clamp(static_cast<int>(std::ceil(x1)) + 1, 0, width) - area.x;
+    area.h = std::clamp(static_cast<int>(std::ceil(y1)) + 1, 0, height) - area.y;
+    if (area.w < 0) area.w = 0;
+    if (area.h < 0) area.h = 0;
+    return true;
+}
+
+namespace {
+
+// How far a vertex moved on the screen between two versions, or false when that cannot be told
+// (it lies at or behind the eye).
+bool MovedLessThan(const Vertex& a, const Vertex& b, bool world, const eng::Mat4& vp, int w, int h,
+                   float pixels) {
+    eng::Vec2 pa, pb;
+    if (!OnScreen(a, world, vp, w, h, pa) || !OnScreen(b, world, vp, w, h, pb)) return false;
+    const float dx = pa.x - pb.x, dy = pa.y - pb.y;
+    return dx * dx + dy * dy < pixels * pixels;
 }
 
 }  // namespace
@@ -233,14 +277,10 @@ bool DrawList::visiblyChanged() const {
             const Vertex& now = s.store.vertices[k];
             const Vertex& shown = s.sentVertices[k];
             if (now.u != shown.u || now.v != shown.v || now.r != shown.r || now.g != shown.g ||
-                now.b != shown.b || now.a != shown.a)
+                now.b != shown.b || now.a != shown.a ||
+                !MovedLessThan(now, shown, world, viewProjection, width, height,
+                               kVisibleMovePixels))
                 return true;
-            eng::Vec2 a, b;
-            if (!OnScreen(now, world, viewProjection, width, height, a) ||
-                !OnScreen(shown, world, viewProjection, width, height, b))
-                return true;
-            const float dx = a.x - b.x, dy = a.y - b.y;
-            if (dx * dx + dy * dy >= kVisibleMovePixels * kVisibleMovePixels) return true;
         }
     }
     return false;

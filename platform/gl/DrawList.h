@@ -105,6 +105,14 @@ class DrawList {
     // not be drawn.
     bool visiblyChanged() const;
     static constexpr float kVisibleMovePixels = 1.0f;
+    // The rectangle of the screen (pixels from its top left corner) that holds every quad that
+    // changed since the last sent(), where it is now and where it was: a frame that draws only
+    // this rectangle again shows what a whole new frame would. False when the whole screen must
+    // be drawn (the order, the camera, the screen or the pictures changed, a quad came or went).
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    bool changedArea(PixelRect& area) const;
     // Drawables shown without their picture because it is not there yet (still being decoded,
     // or missing): they are made again every update until it is.
     int picturesNotThere() const;

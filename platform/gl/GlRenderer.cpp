@@ -177,7 +177,17 @@ bool GlRenderer::needsDrawing(int width, int height) const {
            textures_->changed();
 }
 
-void GlRenderer::submit(int width, int height, bool send) {
+bool GlRenderer::draw(eng::Engine& engine, int width, int height, bool kept) {
+    build(engine);
+    if (!needsDrawing(width, height)) return false;
+    DrawList::PixelRect area;
+    const bool part = kept && width == drawnWidth_ && height == drawnHeight_ &&
+                      !textures_->changed() && list_.changedArea(area);
+    submit(width, height, true, part ? &area : nullptr);
+    return true;
+}
+
+void GlRenderer::submit(int width, int height, bool send, const DrawList::PixelRect* area) {
     drawCalls_ = 0;
     drawnWidth_ = width;
     drawnHeight_ = height;
@@ -194,11 +204,19 @@ void GlRenderer::submit(int width, int height, bool send) {
             upload();
     }
     glViewport(0, 0, width, height);
+    // Clearing and drawing stay inside the area (OpenGL counts its rows from the bottom).
+    if (area) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area->x, height - area->y - area->h, area->w, area->h);
+    }
     eng::Color c = list_.hasCamera ? list_.clear : eng::Color{0, 0, 0, 1};
     glClearColor(c.r, c.g, c.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!drawing) return;
+    if (!drawing) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
 
     glUseProgram(program_);
     glUniform1i(uTex_, 0);
@@ -234,6 +252,7 @@ void GlRenderer::submit(int width, int height, bool send) {
         ++drawCalls_;
     }
     glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 

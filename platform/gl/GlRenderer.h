@@ -30,18 +30,17 @@ class GlRenderer {
     // Sends what changed in the lists to the GPU and draws them into the current framebuffer of
     // `width` x `height`. `send` false draws what the last submit sent again, as it is (a
     // measuring run's yardstick: the same quads drawn from buffers that stay on the GPU).
-    void submit(int width, int height, bool send = true);
+    // With `area`, only that rectangle of the framebuffer is drawn again (the rest is kept as
+    // the last frame left it, which the framebuffer must preserve).
+    void submit(int width, int height, bool send = true, const DrawList::PixelRect* area = nullptr);
     // Whether a frame submitted now would show something the last one submitted into a
     // framebuffer of `width` x `height` did not (DrawList::visiblyChanged, or a texture page
     // changed). A program that submits nothing keeps showing the last frame.
     bool needsDrawing(int width, int height) const;
-    // Builds the lists and submits them when that shows something new; true when it did.
-    bool draw(eng::Engine& engine, int width, int height) {
-        build(engine);
-        if (!needsDrawing(width, height)) return false;
-        submit(width, height);
-        return true;
-    }
+    // Builds the lists and submits them when that shows something new; true when it did. Into
+    // a framebuffer that keeps its pixels from frame to frame (`kept`), a frame in which only a
+    // few quads changed draws only the rectangle they cover.
+    bool draw(eng::Engine& engine, int width, int height, bool kept = false);
 
     // Writes the current framebuffer to a PNG file, top row first.
     bool screenshot(const std::string& path, int width, int height) const;

@@ -19,6 +19,9 @@ std::unique_ptr<WebRenderer> WebRenderer::Create(const char* canvas, const std::
     // CSS pixel) multisampling costs fill rate for no visible gain.
     attrs.antialias = emscripten_get_device_pixel_ratio() < 1.5 ? EM_TRUE : EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
+    // The canvas keeps its pixels from frame to frame, so a frame in which only a small part
+    // changed (an ornament turning) draws that part alone.
+    attrs.preserveDrawingBuffer = EM_TRUE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_LOW_POWER;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attrs);
     if (context <= 0 ||
@@ -35,7 +38,7 @@ std::unique_ptr<WebRenderer> WebRenderer::Create(const char* canvas, const std::
 WebRenderer::~WebRenderer() = default;
 
 bool WebRenderer::draw(Engine& engine) {
-    return gl_->draw(engine, engine.screen().width, engine.screen().height);
+    return gl_->draw(engine, engine.screen().width, engine.screen().height, true);
 }
 
 void WebRenderer::prepareText() {

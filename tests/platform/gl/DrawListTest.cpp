@@ -331,3 +331,63 @@ TEST(DrawList, AsksForAFrameOnlyForWhatAnEyeCanSee) {
         EXPECT_FALSE(look()) << "after " << c.what;
     }
 }
+
+// What changed lies in one rectangle of the screen, the quads where they were and where they
+// are: a frame that draws it again shows the whole new picture. A move of the eye, a new order
+// or a new screen has the whole screen drawn.
+TEST(DrawList, TheChangedAreaHoldsTheQuadsBeforeAndAfter) {
+    HeadlessApp app;
+    Engine& e = app.engine();
+    e.screen() = {780, 1688};
+    GameObject* camObj = e.createObject("Camera");
+    Camera& cam = camObj->addComponent<Camera>();
+    camObj->setPosition({0, 0, -5});
+    Sprite pic{"Pic", "pic.png", 64, 64, 128};  // half a unit wide
+    GameObject* ornament = e.createObject("Ornament");
+    ornament->setPosition({0.5f, 0.8f, 0});
+    auto& sprite = ornament->addComponent<SpriteRenderer>();
+    sprite.sprite = &pic;
+    sprite.color = {1, 1, 1, 1};
+    GameObject* other = e.createObject("Other");
+    other->addComponent<SpriteRenderer>().sprite = &pic;
+    app.step();
+
+    TestRegions regions;
+    gl::DrawList list;
+    list.update(e, regions);
+    gl::DrawList::PixelRect area;
+    EXPECT_FALSE(list.changedArea(area)) << "the first frame is drawn whole";
+    list.sent();
+
+    // Where the sprite's corners lie on the screen now.
+    auto corners = [&] {
+        std::vector<Vec3> out;
+        for (float x : {-0.25f, 0.25f})
+            for (float y : {-0.25f, 0.25f})
+                out.push_back(
+                    e.worldToScreenPoint(cam, ornament->localToWorld().transformPoint({x, y, 0})));
+        return out;
+    };
+    std::vector<Vec3> before = corners();
+    ornament->rotateSelfAxis({0, 0, 1}, 30);
+    std::vector<Vec3> after = corners();
+    list.update(e, regions);
+    ASSERT_TRUE(list.changedArea(area));
+    for (const std::vector<Vec3>* set : {&before, &after})
+        for (Vec3 p : *set) {
+            EXPECT_GE(p.x, area.x);
+            EXPECT_LE(p.x, area.x + area.w);
+            EXPECT_GE(p.y, area.y);
+            EXPECT_LE(p.y, area.y + area.h);
+        }
+    EXPECT_LT(area.w * area.h, 780 * 1688 / 8) << "a small part of the screen";
+    list.sent();
+
+    camObj->setPosition({0, 0.2f, -5});
+    list.update(e, regions);
+    EXPECT_FALSE(list.changedArea(area)) << "the eye moved";
+    list.sent();
+    e.screen() = {1688, 780};
+    list.update(e, regions);
+    EXPECT_FALSE(list.changedArea(area)) << "a new screen";
+}
