@@ -84,6 +84,7 @@ bool DesktopLoop::pass() {
     driver_.beforeFrame(dt);
 
     const auto t0 = Clock::now();
+    const double cpu0 = measuring_ ? Measure::ProcessMs() : -1;
     engine_.frame(dt);
     if (engine_.quitRequested()) return false;
     const int w = window_.framebufferWidth(), h = window_.framebufferHeight();
@@ -112,7 +113,8 @@ bool DesktopLoop::pass() {
     if (lastFrame && !opt_.screenshot.empty() && !renderer_.screenshot(opt_.screenshot, w, h))
         status_ = 1;
     if (drawn) window_.swap();
-    if (measuring_ && !measureYardstick(w, h)) return false;
+    if (measuring_ && !measureYardstick(w, h, cpu0 >= 0 ? Measure::ProcessMs() - cpu0 : -1, drawn))
+        return false;
     if (lastFrame) return false;
     if (opt_.exitAfterShots && !opt_.shots.empty() && shotsLeft_.empty()) return false;
     pace(now);
@@ -157,14 +159,16 @@ void DesktopLoop::measureFrame(Clock::time_point start, Clock::time_point update
                  renderer_.drawCalls());
 }
 
-bool DesktopLoop::measureYardstick(int w, int h) {
+bool DesktopLoop::measureYardstick(int w, int h, double frameCpuMs, bool drawn) {
     // The yardstick: the same quads, drawn again from what the GPU already holds. One after
     // each measured frame, so that both series see the same state of a shared machine.
     if (measure_.warmingUp()) return true;
+    const double cpu0 = Measure::ProcessMs();
     const auto t0 = Clock::now();
     renderer_.submit(w, h, false);
     measure_.addYardstick(Milliseconds(t0, Clock::now()));
     window_.swap();
+    if (frameCpuMs >= 0) measure_.addProcess(frameCpuMs, Measure::ProcessMs() - cpu0, drawn);
     if (!measure_.done()) return true;
     measure_.print();
     return false;

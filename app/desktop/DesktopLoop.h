@@ -48,7 +48,8 @@ class DesktopLoop {
                       Clock::time_point end);
     // Draws the yardstick frame that follows each measured one; false once the measurement is
     // complete (and printed).
-    bool measureYardstick(int w, int h);
+    // `frameCpuMs` is the process's CPU of the game frame before it (negative when unknown).
+    bool measureYardstick(int w, int h, double frameCpuMs, bool drawn);
     void pace(double frameStart) const;
 
     eng::Engine& engine_;

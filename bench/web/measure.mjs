@@ -7,7 +7,10 @@
 //   navigation to the game's menu on screen with every picture, both ways (the start-up scene
 //     shows nothing for its 0.75 s; the yardstick has no menu),
 //   WebAssembly memory once the page has run for a second.
-// node measure.mjs --game DIR --yardstick DIR --modules DIR [--chromium PATH] [--loads 5]
+// Then the still screens at a phone's density (still.mjs): frames and CPU of the still menu and a
+// still board beside the yardstick drawing the same quads and a page showing a static picture.
+// node measure.mjs --game DIR --test-page DIR --yardstick DIR --modules DIR [--chromium PATH]
+//   [--loads 5] [--still-seconds 5]
 import path from 'node:path';
 import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
@@ -24,6 +27,8 @@ const yardstickSite = path.resolve(option('--yardstick', 'yardstick'));
 const modules = path.resolve(option('--modules', here));
 const chromiumPath = option('--chromium', '/usr/bin/chromium');
 const loads = Number(option('--loads', '5'));
+const testPage = option('--test-page', '');
+const stillSeconds = Number(option('--still-seconds', '5'));
 const {chromium} = createRequire(path.join(modules, 'x.js'))('playwright-core');
 const {startServer} = await import(path.join(here, '..', '..', 'web', 'serve.mjs'));
 
@@ -107,7 +112,17 @@ try {
   console.log(`web measurement: medians of ${loads} cold loads, headless Chromium`);
   console.log('figure'.padEnd(56) + 'game'.padStart(12) + 'yardstick'.padStart(12));
   for (const [name, g, y] of rows) console.log(name.padEnd(56) + String(g).padStart(12) + String(y).padStart(12));
-  console.log('web figures: ' + JSON.stringify({game, yardstick}));
+  let still = null;
+  if (testPage) {
+    const {measureStillScreens, stillRows} = await import(path.join(here, 'still.mjs'));
+    still = await measureStillScreens(browser, path.resolve(testPage), yardstickSite, stillSeconds);
+    console.log(`still screens: 390x844, ${stillSeconds} s each, headless Chromium with its software GL; ` +
+      'the yardstick draws the same quads into a buffer of the same size every frame');
+    console.log('figure'.padEnd(86) + 'game'.padStart(14) + 'yardstick'.padStart(14) + 'ratio'.padStart(10) + 'target'.padStart(10));
+    for (const [name, g, y, r, t] of stillRows(still))
+      console.log(name.padEnd(86) + String(g).padStart(14) + String(y).padStart(14) + String(r).padStart(10) + String(t).padStart(10));
+  }
+  console.log('web figures: ' + JSON.stringify({game, yardstick, still}));
 } finally {
   await browser.close();
 }

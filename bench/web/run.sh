@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The web measurement of `make bench`: builds the game's web build and the yardstick page with
 # emscripten (when out of date), installs the pinned playwright-core of the browser test, and
-# measures both in Chromium (measure.mjs).
+# measures both in Chromium (measure.mjs, and still.mjs for the still screens).
 # Usage: run.sh SOURCE_DIR OUT_DIR
 set -euo pipefail
 src=$(cd "$1" && pwd) out=$2
@@ -14,7 +14,8 @@ web=$out/web yard=$out/yardstick
 if [ ! -f "$web/CMakeCache.txt" ]; then
   emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF >/dev/null
 fi
-cmake --build "$web" --target twinpath_web -j"$(nproc)" >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
+# The player's page, and the test page that the still-screen figures drive to a board.
+cmake --build "$web" --target twinpath_web twinpath_web_test -j"${JOBS:-$(nproc)}" >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
 if [ ! -f "$yard/CMakeCache.txt" ]; then
   emcmake cmake -S "$here" -B "$yard" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 fi
@@ -27,5 +28,5 @@ if ! cmp -s "$browser_test/package-lock.json" "$npm_dir/package-lock.json" || [ 
   cp "$browser_test/package.json" "$browser_test/package-lock.json" "$browser_test/.npmrc" "$npm_dir/"
   (cd "$npm_dir" && npm ci --no-audit --no-fund >/dev/null)
 fi
-exec node "$here/measure.mjs" --game "$web/site" --yardstick "$yard/site" --modules "$npm_dir" \
+exec node "$here/measure.mjs" --game "$web/site" --test-page "$web/site-test" --yardstick "$yard/site" --modules "$npm_dir" \
   --chromium "$(command -v chromium)" --loads "${WEB_LOADS:-5}"
