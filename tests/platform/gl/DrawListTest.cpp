@@ -243,21 +243,30 @@ TEST(DrawList, SendsOnlyWhatChanged) {
     EXPECT_EQ(list.unannounced(), std::vector<std::string>{"A"});
 }
 
+// A phone-sized screen with an eye 5 units before the origin and one sprite, `pic`, on an
+// object of its own: what the frame tests below turn, colour and look at.
+struct OrnamentScene {
+    explicit OrnamentScene(float pixelsPerUnit) : pic{"Pic", "pic.png", 64, 64, pixelsPerUnit} {
+        e.screen() = {780, 1688};
+        camObj->setPosition({0, 0, -5});
+        sprite.sprite = &pic;
+        sprite.color = {1, 1, 1, 1};
+    }
+    HeadlessApp app;
+    Engine& e = app.engine();
+    GameObject* camObj = e.createObject("Camera");
+    Camera& cam = camObj->addComponent<Camera>();
+    Sprite pic;
+    GameObject* ornament = e.createObject("Ornament");
+    SpriteRenderer& sprite = ornament->addComponent<SpriteRenderer>();
+};
+
 // A frame is drawn for what an eye can see: a slow turn of a fraction of a pixel a frame waits
 // until its moves add up to a pixel, while a new colour, a new text, a move of the eye or a new
 // screen are drawn at once; nothing new, nothing drawn.
 TEST(DrawList, AsksForAFrameOnlyForWhatAnEyeCanSee) {
-    HeadlessApp app;
-    Engine& e = app.engine();
-    e.screen() = {780, 1688};
-    GameObject* camObj = e.createObject("Camera");
-    Camera& cam = camObj->addComponent<Camera>();
-    camObj->setPosition({0, 0, -5});
-    Sprite pic{"Pic", "pic.png", 64, 64, 64};
-    GameObject* ornament = e.createObject("Ornament");
-    auto& sprite = ornament->addComponent<SpriteRenderer>();
-    sprite.sprite = &pic;
-    sprite.color = {1, 1, 1, 1};
+    OrnamentScene scene(64);  // a unit wide
+    auto& [app, e, camObj, cam, pic, ornament, sprite] = scene;
     GameObject* label = e.createObject("Label");
     auto& text = label->addComponent<UiText>();
     text.text = "12:34";
@@ -336,18 +345,9 @@ TEST(DrawList, AsksForAFrameOnlyForWhatAnEyeCanSee) {
 // are: a frame that draws it again shows the whole new picture. A move of the eye, a new order
 // or a new screen has the whole screen drawn.
 TEST(DrawList, TheChangedAreaHoldsTheQuadsBeforeAndAfter) {
-    HeadlessApp app;
-    Engine& e = app.engine();
-    e.screen() = {780, 1688};
-    GameObject* camObj = e.createObject("Camera");
-    Camera& cam = camObj->addComponent<Camera>();
-    camObj->setPosition({0, 0, -5});
-    Sprite pic{"Pic", "pic.png", 64, 64, 128};  // half a unit wide
-    GameObject* ornament = e.createObject("Ornament");
+    OrnamentScene scene(128);  // half a unit wide
+    auto& [app, e, camObj, cam, pic, ornament, sprite] = scene;
     ornament->setPosition({0.5f, 0.8f, 0});
-    auto& sprite = ornament->addComponent<SpriteRenderer>();
-    sprite.sprite = &pic;
-    sprite.color = {1, 1, 1, 1};
     GameObject* other = e.createObject("Other");
     other->addComponent<SpriteRenderer>().sprite = &pic;
     app.step();
