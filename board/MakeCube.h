@@ -194,6 +194,12 @@ class MakeCube : public GameScript<MakeCube> {
     void SetAniCellsToStart(int idx, int type);
     void ShowMaskCube0();
     void HideMaskCube0();
+    // The selected tile is marked so that a still picture shows it: a frame on its top (the
+    // tile's child of this name, shown while selected) and a tint of its box, besides the bob.
+    static constexpr const char* SelectedMarkName = "SelectedMark";
+    static constexpr eng::Color TileColor{1.0f, 0.96f, 0.86f, 1};
+    static constexpr eng::Color SelectedTileColor{0.70f, 0.83f, 1.0f, 1};
+    void MarkSelected(int idx, bool selected);
 
     // ---- Pairs, hint, reshuffle ----
     int CheckEnPairAmount();

@@ -57,10 +57,23 @@ void MakeCube::SetAniCellsToStart(int idx, int type) {
 void MakeCube::ShowMaskCube0() {
     childCubeMaskIdx0 = SeledIndex0;
     SetAniCellsToStart(SeledIndex0, ANI_SElED);
+    MarkSelected(SeledIndex0, true);
 }
 
 void MakeCube::HideMaskCube0() {
     if (childCubeMaskIdx0 < 0) return;
     SetAniCellsToStart(childCubeMaskIdx0, ANI_NORMAL);
+    MarkSelected(childCubeMaskIdx0, false);
     childCubeMaskIdx0 = -1;
+}
+
+void MakeCube::MarkSelected(int idx, bool selected) {
+    eng::GameObject* tile = TileObject(idx);
+    if (!tile) return;
+    if (eng::GameObject* mark = tile->find(SelectedMarkName)) mark->setActive(selected);
+    if (eng::GameObject* body = tile->find("Body"))
+        if (auto* box = body->getComponent<eng::MeshRenderer>()) {
+            box->color = selected ? SelectedTileColor : TileColor;
+            box->changed();
+        }
 }

@@ -53,6 +53,8 @@ void PlayScript::Start() {
     ReadSetting();
     InitMenuDialog();
     InitFinalDialog();
+    InitPauseCover();
+    Cursor.attach(e.find("TileCursor"));
     InitCameraPos();
     SetupCamera();
     Shared().MenuScript.ReshuffleCount = 0;
@@ -72,6 +74,8 @@ void PlayScript::Start() {
 }
 
 void PlayScript::Update() {
+    // The window or the page lost the player's attention: the game waits behind its cover.
+    if (engine().input().focusLost()) OnButtonPause();
     float dt = engine().deltaTime();
     CheckPlaySound();
     FitCameraToBoard();
@@ -269,6 +273,8 @@ bool PlayScript::OnMessage(std::string_view name, const MsgArg& arg) {
     if (name == "OnButtonNext") return OnButtonNext(), true;
     if (name == "OnHint") return OnHint(), true;
     if (name == "OnReshuffle") return OnReshuffle(), true;
+    if (name == "OnButtonPause") return OnButtonPause(), true;
+    if (name == "OnButtonResume") return OnButtonResume(), true;
     if (name == "OnButtonSound") {
         bool flag = true;
         if (auto* b = std::get_if<bool>(&arg))

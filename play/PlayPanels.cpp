@@ -58,6 +58,7 @@ void PlayScript::InitFinalDialog() {
 void PlayScript::ShowFinalPanel() {
     SetLabel(FinalTimeText, FinalTimeFormatted);
     if (FinalPanel) FinalPanel->setActive(true);
+    Cursor.hide();
 }
 
 void PlayScript::UpdateValue() {

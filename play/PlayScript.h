@@ -4,7 +4,7 @@
 //
 // The class is split over several sources by concern: PlayFlow (set-up, step machine, clock,
 // leaving the screen), PlayRecords, PlayAllowance (hint and reshuffle), PlayCamera, PlayPicking
-// (taps and keys), PlaySound and PlayPanels.
+// (taps and keys), PlayPause, PlaySound and PlayPanels.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "play/TileCursor.h"
 #include "play/ViewFit.h"
 #include "state/GameState.h"
 
@@ -47,6 +48,10 @@ class PlayScript : public GameScript<PlayScript> {
     void OnHint();
     void OnReshuffle();
     void OnButtonSound(bool flag);
+    // Pause: the game's time stands still behind a cover over the whole screen, until its
+    // button (or P, the pad's Start, Escape or B) resumes. Refused once the final panel is due.
+    void OnButtonPause();
+    void OnButtonResume();
 
     // ---- Records and settings ----
     void ReadRecord(int rei);
@@ -103,6 +108,8 @@ class PlayScript : public GameScript<PlayScript> {
     // Whether this game's time was stored as the mode's new best.
     bool newBestTime() const { return NewBestTime; }
     int camPosIdx() const { return CamPosIdx; }
+    bool paused() const { return Paused; }
+    const TileCursor& cursor() const { return Cursor; }
     eng::Vec3 camDefPos(int i) const { return CamDefPos[static_cast<size_t>(i)]; }
     // The view every board is seen with, and whether it is the set-up's own.
     const viewfit::Pose& boardView() const { return BoardView; }
@@ -187,6 +194,19 @@ class PlayScript : public GameScript<PlayScript> {
     // A label's text, written only when it differs: the panels are filled on every GUI pass,
     // and most passes change nothing.
     static void SetLabel(const eng::ObjRef& label, const std::string& text);
+
+    // Pause.
+    bool Paused = false;
+    eng::ObjRef PauseCover, PausedTimeText;
+    void InitPauseCover();
+    // One press of a key or pad button of the play screen, taken once a frame.
+    void CheckPlayKeys(const eng::Input& in);
+
+    // The keyboard's and pad's cursor on the board.
+    TileCursor Cursor;
+    void CheckCursor(const eng::Input& in);
+    // Hands a picked "Card" to the board, under the pick lock: a tap's ray and the cursor's key.
+    void PickCard(eng::GameObject* card);
 
     // Panels.
     eng::ObjRef TextLevel, TextTiles, TextPair, TextBest, TextTime;

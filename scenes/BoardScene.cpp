@@ -47,14 +47,14 @@ void AddGroundTemplate(eng::Engine& engine, const std::string& path, const eng::
     engine.resources().addTemplate(path, root);
 }
 
-void AddTileTemplate(eng::Engine& engine, const eng::Sprite& face) {
+void AddTileTemplate(eng::Engine& engine, const eng::Sprite& face, const eng::Sprite& mark) {
     auto root = engine.createDetached("BaseBoxFruitA");
     eng::GameObject* tile = root.get();
 
     eng::GameObject* body = engine.createObject("Body", tile);
     auto& box = body->addComponent<eng::MeshRenderer>();
     box.shape = eng::MeshRenderer::Shape::Box;
-    box.color = {1.0f, 0.96f, 0.86f, 1};
+    box.color = MakeCube::TileColor;
     body->setLocalScale({kBoxX, kBoxH, kBoxZ});
     body->setLocalPosition({0, kBoxH / 2, 0});
 
@@ -68,6 +68,14 @@ void AddTileTemplate(eng::Engine& engine, const eng::Sprite& face) {
     // Local z points down into the box after the turn: cover the top with some thickness.
     hit.size = {kBoxX, kBoxZ, 0.04f};
     hit.center = {0, 0, 0.018f};
+
+    // The selected tile's mark: a frame on the top, around the face; shown while selected.
+    eng::GameObject* selected =
+        SpriteChild(engine, tile, MakeCube::SelectedMarkName, &mark, {0.31f, 0.37f}, {1, 1, 1, 1});
+    selected->setLocalPosition({0, kBoxH + 0.004f, 0});
+    selected->setLocalEulerAngles({90, 0, 0});
+    selected->getComponent<eng::SpriteRenderer>()->sortingOrder = 4;
+    selected->setActive(false);
 
     // The shadow copy of the face, on the ground beside the box.
     eng::GameObject* cardd = engine.createObject("Cardd", tile);
@@ -134,8 +142,10 @@ void RegisterBoardTemplates(eng::Engine& engine) {
     const auto& grass = AddSprite(engine, "General/ground_grass", 114, 138, 400.0f);
     const auto& rock = AddSprite(engine, "General/obstacle", 128, 128, 512.0f);
     const auto& arrow = AddSprite(engine, "General/hint_arrow", 144, 168, 400.0f);
+    const auto& mark = AddSprite(engine, "General/select_mark", 128, 152, 400.0f);
+    AddSprite(engine, "General/tile_cursor", 160, 184, 400.0f);
 
-    AddTileTemplate(engine, *first);
+    AddTileTemplate(engine, *first, mark);
     AddGroundTemplate(engine, "General/GroundFrame0", frame0);
     AddGroundTemplate(engine, "General/GroundFrame1", frame1);
     AddGroundTemplate(engine, "General/GroundGress", grass);

@@ -15,6 +15,7 @@ void BuildMenuSceneContent(eng::Engine& engine);
 void BuildPlaySceneContent(eng::Engine& engine);
 void BuildTopPanel(eng::Engine& engine, eng::GameObject* playScript);
 void BuildFinalPanel(eng::Engine& engine, eng::GameObject* playScript);
+void BuildPauseCover(eng::Engine& engine, eng::GameObject* playScript);
 
 // The final panel's shade stands this far in front of the camera, drawn in this order after the
 // board and its decorations; the new-record banner floats nearer and is drawn after it.

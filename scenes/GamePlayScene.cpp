@@ -46,6 +46,16 @@ void BuildPlaySceneContent(eng::Engine& e) {
     playBack->setEulerAngles({90, 0, 0});
     playBack->addComponent<eng::SpriteRenderer>().sortingOrder = -99;
 
+    // The keyboard's and pad's cursor over a tile of the board; shown once those are used.
+    eng::GameObject* cursor = e.createObject("TileCursor");
+    auto& marker = cursor->addComponent<eng::SpriteRenderer>();
+    marker.sprite = res.sprite("General/tile_cursor");
+    marker.size = {0.36f, 0.42f};
+    marker.color = {1, 1, 1, 1};
+    marker.sortingOrder = 6;
+    cursor->setActive(false);
+
     BuildTopPanel(e, ctl);
     BuildFinalPanel(e, ctl);
+    BuildPauseCover(e, ctl);
 }

@@ -29,6 +29,7 @@ constexpr SpriteDef kSprites[] = {
     {"Sprite/Mahjong/MainMenu/pbp_home", 128, 128},
     {"Sprite/Mahjong/MainMenu/pbp_hint", 128, 128},
     {"Sprite/Mahjong/MainMenu/pbp_reshuffle", 128, 128},
+    {"Sprite/Mahjong/MainMenu/pbp_pause", 128, 128},
     {"Sprite/Mahjong/MainMenu/pbp_sound_on", 128, 128},
     {"Sprite/Mahjong/MainMenu/pbp_sound_off", 128, 128},
     {"Sprite/Mahjong/MainMenu/done_clear", 840, 900},

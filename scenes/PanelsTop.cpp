@@ -1,4 +1,4 @@
-// The play screen's top panel: level, tiles, pairs, best time and clock, with Home, Hint,
+// The play screen's top panel: level, tiles, pairs, best time and clock, with Home, Pause, Hint,
 // Reshuffle and the two sound buttons.
 #include "scenes/GameContent.h"
 
@@ -44,8 +44,10 @@ void BuildTopPanel(eng::Engine& e, eng::GameObject* play) {
               "Sprite/Mahjong/MainMenu/play_top");
 
     IconButton(e, canvas, "PbHome", "Sprite/Mahjong/MainMenu/pbp_home", 24, play, "OnButtonHome");
-    ui::Text(PanelRect(e, "TextLevel", canvas, {170, kTop}, {520, kTop + 128}), "", 64, kValue,
+    ui::Text(PanelRect(e, "TextLevel", canvas, {170, kTop}, {390, kTop + 128}), "", 64, kValue,
              eng::UiText::Align::Left);
+    IconButton(e, canvas, "PbPause", "Sprite/Mahjong/MainMenu/pbp_pause", 400, play,
+               "OnButtonPause");
     eng::GameObject* hint =
         IconButton(e, canvas, "PbHint", "Sprite/Mahjong/MainMenu/pbp_hint", 560, play, "OnHint");
     ui::Text(ui::Rect(e, "Text", hint, {0.55f, 0.55f}, {1, 1}, {0, 0}, {0, 0}), "", 40, kValue);

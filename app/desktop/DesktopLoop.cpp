@@ -19,6 +19,9 @@ DriverOptions DriverOptionsOf(const Options& o) {
     d.tapPair =
         o.demo || o.shots.count("selected") || o.shots.count("line") || o.shots.count("hint");
     d.playToEnd = o.autoplay || o.shots.count("final") || o.shots.count("record");
+    d.cursor = o.shots.count("cursor") != 0;
+    d.pause = o.shots.count("paused") != 0;
+    d.tapPair = d.tapPair || d.pause;
     if (o.shots.count("menu_later")) d.menuSeconds = 4.8f;
     return d;
 }

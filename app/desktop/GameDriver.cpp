@@ -42,6 +42,9 @@ void GameDriver::beforeFrame(float dt) {
         case Step::Menu:
             stepMenu();
             return;
+        case Step::Cursor:
+            stepCursor();
+            return;
         case Step::WaitBoard:
             if (opt_.tapPair || opt_.playToEnd) tapFirstOfPair(0.4f);
             return;
@@ -60,8 +63,11 @@ void GameDriver::beforeFrame(float dt) {
         case Step::Hint:
             if (SharedState(engine_).MakeCube.ShowHintTime > 0) reach(Moment::Hint);
             hintDone_ = true;
-            step_ = opt_.playToEnd ? Step::Playing : Step::Done;
+            step_ = opt_.pause ? Step::Pause : opt_.playToEnd ? Step::Playing : Step::Done;
             wait_ = 0.5f;
+            return;
+        case Step::Pause:
+            stepPause();
             return;
         case Step::Playing:
             if (PlayScript* p = player_.play(); p && p->runStep() >= 12000) {
@@ -97,7 +103,7 @@ void GameDriver::noteMoments(float dt) {
 void GameDriver::stepMenu() {
     if (scene_ == "Menu" && inScene_ > opt_.menuSeconds && opt_.mode >= 0 &&
         player_.pressButton("OnButtonPlay", opt_.mode)) {
-        step_ = Step::WaitBoard;
+        step_ = opt_.cursor ? Step::Cursor : Step::WaitBoard;
         wait_ = 0.5f;
     }
 }
@@ -131,6 +137,46 @@ void GameDriver::stepSecondTapped() {
     reach(Moment::Line);
     step_ = hintDone_ ? searchStep() : Step::AfterPair;
     wait_ = hintDone_ ? 0.15f : 1.2f;  // taps closer than the pick lock would be lost
+}
+
+void GameDriver::stepCursor() {
+    // Right shows the cursor, Enter selects the tile under it, Right moves it on.
+    // The board is seen as it is ("play") for a moment first.
+    if (!player_.boardReady() || !reached_.has(Moment::Play)) return;
+    if (!cursorWaited_) {
+        cursorWaited_ = true;
+        wait_ = 0.2f;
+        return;
+    }
+    static constexpr eng::Key kKeys[] = {eng::Key::Right, eng::Key::Enter, eng::Key::Right};
+    if (keysPressed_ < 3) {
+        engine_.input().queueKeyDown(kKeys[keysPressed_++]);
+        wait_ = 0.3f;
+        return;
+    }
+    reach(Moment::Cursor);
+    step_ = Step::WaitBoard;
+    wait_ = 0.1f;
+}
+
+void GameDriver::stepPause() {
+    PlayScript* p = player_.play();
+    if (!p) return;
+    if (!paused_) {
+        if (player_.tapUi("MenuPanel/Canvas/PbPause")) paused_ = true;
+        wait_ = 0.3f;
+        return;
+    }
+    if (!p->paused()) return;
+    // The cover is seen for a frame before it is tapped away.
+    if (!reached_.has(Moment::Paused)) {
+        reach(Moment::Paused);
+        return;
+    }
+    if (player_.tapUi("PauseCover/Canvas/PbResume")) {
+        step_ = opt_.playToEnd ? Step::Playing : Step::Done;
+        wait_ = 0.3f;
+    }
 }
 
 }  // namespace app

@@ -16,6 +16,8 @@ struct DriverOptions {
     int mode = -1;           // -1: touch nothing; 0 easy, 1 hard: press that button on the menu
     bool tapPair = false;    // select a tile, then its partner, then ask for a hint
     bool playToEnd = false;  // go on removing pairs until the final panel
+    bool cursor = false;     // first show the keys' cursor, select a tile with it, move it on
+    bool pause = false;      // after the hint, pause (the cover's moment) and resume
     // Seconds in the menu before the mode button is pressed (the menu's animations are over by
     // "menu_later").
     float menuSeconds = 2.0f;
@@ -32,13 +34,26 @@ class GameDriver {
     Moments takeMoments();
 
   private:
-    enum class Step { Menu, WaitBoard, First, Second, AfterPair, Hint, Playing, Done };
+    enum class Step {
+        Menu,
+        Cursor,
+        WaitBoard,
+        First,
+        Second,
+        AfterPair,
+        Hint,
+        Pause,
+        Playing,
+        Done
+    };
     void reach(Moment moment);
     void noteScene(float dt);
     void noteMoments(float dt);
     void stepMenu();
     void stepFirstTapped();
     void stepSecondTapped();
+    void stepCursor();
+    void stepPause();
     // Where to go when a pair has to be looked for again.
     Step searchStep() const;
     // Taps the first tile of the first removable pair and waits `wait` seconds on success.
@@ -54,6 +69,9 @@ class GameDriver {
     std::string scene_;
     autoplay::Pair pair_{};
     bool hintDone_ = false;
+    int keysPressed_ = 0;  // of the cursor's moment
+    bool cursorWaited_ = false;
+    bool paused_ = false;
     Moments reached_, pending_;
 };
 

@@ -9,11 +9,23 @@
 
 namespace app {
 
-enum class Moment : uint8_t { Menu, MenuLater, Play, Selected, Line, Hint, Final, Record };
+enum class Moment : uint8_t {
+    Menu,
+    MenuLater,
+    Play,
+    Cursor,
+    Selected,
+    Line,
+    Hint,
+    Paused,
+    Final,
+    Record
+};
 
 // The names the command line gives them, in the order of the enum.
-inline constexpr std::array<std::string_view, 8> kMomentNames = {
-    "menu", "menu_later", "play", "selected", "line", "hint", "final", "record"};
+inline constexpr std::array<std::string_view, 10> kMomentNames = {
+    "menu", "menu_later", "play",   "cursor", "selected",
+    "line", "hint",       "paused", "final",  "record"};
 
 // The moment called `name`, or nothing when no moment has that name.
 inline std::optional<Moment> MomentNamed(std::string_view name) {

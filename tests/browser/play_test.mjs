@@ -1,7 +1,8 @@
 // Plays the web build in Debian's Chromium with phone emulation, by touch: the menu, an easy
 // game of three boards cleared tap by tap on a phone with a notch, the records after a reload, a
 // second tab that keeps the first one's records, storage that cannot be read or is damaged, the
-// pause while the page is hidden, and a start without network from the service worker's copy;
+// pause while the page is hidden (its cover shown when the page comes back), a gamepad that
+// pauses and resumes, and a start without network from the service worker's copy;
 // the first screens drawn whole in English and in Chinese before the rest of the game arrives.
 // Then, on every screen shape a player holds (9:21, 9:19.5, 9:16, 3:4 and a tablet held
 // sideways), in both modes: the game covers the whole page with nothing black along its edges,
@@ -12,7 +13,7 @@
 // their JSON in its program, nothing of them on the running page, and its first visit measured.
 //
 // node play_test.mjs --site DIR --players-site DIR --out DIR [--chromium PATH] [--modules DIR]
-// Writes menu.png, play.png, final.png and a menu and play picture of every shape into --out,
+// Writes menu.png, play.png, paused.png, final.png and a menu and play picture of every shape into --out,
 // and figures.json with the measurements.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -268,7 +269,10 @@ async function waitBoardInPlay(page, board) {
   fail(`board ${board} never came into play`);
 }
 
-// Hidden page: no game time passes; shown again: it goes on.
+const coverShown = async (page) => Object.keys(await labels(page)).some((k) => k.startsWith('PauseCover/'));
+
+// Hidden page: no game time passes; shown again, the game waits behind its pause cover with its
+// clock stopped, until the cover's button is tapped; then it goes on.
 async function checkPauseWhileHidden(page) {
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
@@ -283,7 +287,43 @@ async function checkPauseWhileHidden(page) {
   await sleep(600);
   const t2 = (await state(page)).time;
   check(t1 - t0 < 0.05, `game time stands still while hidden (${t0} -> ${t1})`);
-  check(t2 - t1 > 0.2 && t2 - t1 < 1.0, `game time goes on when shown, without the hidden time (${t1} -> ${t2})`);
+  check(await coverShown(page), 'the pause cover shows when the page is seen again');
+  check(t2 - t1 < 0.05, `game time stands still behind the cover (${t1} -> ${t2})`);
+  await page.screenshot({path: path.join(out, 'paused.png')});
+  await tapButton(page, 'OnButtonResume');
+  await sleep(600);
+  const t3 = (await state(page)).time;
+  check(!(await coverShown(page)), 'the cover goes with a tap of its button');
+  check(t3 - t2 > 0.2 && t3 - t2 < 1.0, `game time goes on once resumed (${t2} -> ${t3})`);
+}
+
+// A gamepad through the page's Gamepad API (a pad of the standard layout, made up on the page):
+// Start pauses, A presses the cover's button in focus and resumes.
+async function checkGamepad(page) {
+  await page.evaluate(() => {
+    const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+      buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+    window.twinpathPad = pad;
+    navigator.getGamepads = () => [pad];
+  });
+  const press = async (i) => {
+    const set = (down) => page.evaluate(([b, d]) => {
+      const pad = window.twinpathPad;
+      pad.buttons[b] = {pressed: d, touched: d, value: d ? 1 : 0};
+      pad.timestamp += 1;
+    }, [i, down]);
+    await set(true);
+    await sleep(200);
+    await set(false);
+    await sleep(200);
+  };
+  await press(9);  // Start
+  check(await coverShown(page), 'the pad\'s Start pauses the game');
+  const t0 = (await state(page)).time;
+  await sleep(400);
+  check((await state(page)).time - t0 < 0.05, 'no game time passes while paused by the pad');
+  await press(0);  // A, on the cover's Resume
+  check(!(await coverShown(page)), 'the pad\'s A on the cover resumes the game');
 }
 
 // Frames the game ran in a second of the page's time.
@@ -627,6 +667,7 @@ async function main() {
     const lock = await deviceLog(page);
     check(lock.releases >= 1 && lock.requests >= 2 && lock.held,
       `the wake lock goes while the page is hidden and is asked for again when it is shown (${JSON.stringify(lock)})`);
+    await checkGamepad(page);
     figures.fpsInPlay = Math.round(await measureFps(page) * 10) / 10;
     let pairsCleared = 0;
     for (let board = 0; board < 3; ++board) {

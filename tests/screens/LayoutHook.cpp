@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "autoplay/Framing.h"
+#include "board/MakeCube.h"
 #include "play/PlayScript.h"
 
 namespace screens {
@@ -65,6 +66,20 @@ void LayoutHook::shotWritten(const std::string& moment) {
         }
         for (eng::Vec2 m : board.margin)
             std::printf("margin %s %.1f %.1f\n", moment.c_str(), m.x, m.y);
+        // Where the selected tile and the keys' cursor are, for the tests that look for their
+        // marks in the picture.
+        auto printAt = [&](const char* kind, const eng::GameObject* card) {
+            if (!card || !cam) return;
+            eng::Vec3 s = engine_.worldToScreenPoint(*cam, card->position());
+            std::printf("%s %s %.1f %.1f\n", kind, moment.c_str(), s.x, s.y);
+        };
+        if (MakeCube* cube = player_.board()) {
+            if (cube->SeledCount == 1)
+                if (const eng::GameObject* tile =
+                        cube->childCubeObj[static_cast<size_t>(cube->SeledIndex0)].get())
+                    printAt("selected", tile->find("Cards/Card"));
+            printAt("cursor", play->cursor().card(*cube));
+        }
         const viewfit::Area a = play->BoardArea();
         std::printf("area %s %.1f %.1f %.1f %.1f\n", moment.c_str(), a.left, a.top, a.right,
                     a.bottom);

@@ -3,6 +3,8 @@
 
 layout MODE WxH: plays to the menu, a selected tile, a drawn line, a shown hint and the final
     panel, writes each to a PNG and checks what must be where.
+marks WxH: the selected tile's mark, the keys' cursor and the pause cover, each found in its
+    picture by what it draws alone.
 click: clicks two matching tiles with xdotool and expects them removed.
 bonus: opens the bonus scene, clicks a card with xdotool and expects its face shown.
 sound: plays through OpenAL Soft's wave-file driver and finds the start cue's clip in the WAV.
@@ -37,7 +39,8 @@ def env_for(tmp):
 
 def parse_hook(stdout):
     """What the test hook printed, by kind and then by moment."""
-    seen = {k: {} for k in ("face", "text", "image", "marker", "decor", "tile", "margin", "area")}
+    seen = {k: {} for k in ("face", "text", "image", "marker", "decor", "tile", "margin", "area",
+                            "selected", "cursor")}
     for line in stdout.splitlines():
         parts = line.split(" ")
         kind = parts[0]
@@ -298,6 +301,96 @@ def check_layout(mode, size):
     print("ok", name)
 
 
+def colour_box(pic, colour, tolerance, region):
+    """Pixels of the picture within `tolerance` of a colour, inside region (x0, y0, x1, y1):
+    their count and bounding box (None when there are none)."""
+    x0, y0, x1, y1 = (int(round(v)) for v in region)
+    part = pic[max(0, y0):y1, max(0, x0):x1]
+    near = np.abs(part - np.array(colour)).sum(axis=2) < tolerance
+    ys, xs = np.nonzero(near)
+    if len(xs) == 0:
+        return 0, None, near
+    return len(xs), (xs.min() + max(0, x0), ys.min() + max(0, y0), xs.max() + max(0, x0),
+                     ys.max() + max(0, y0)), near
+
+
+def check_marks(size):
+    """The selected tile, the keys' cursor and the pause cover, each found in its picture by what
+    it draws alone; the hook only says afterwards which tile that should have been."""
+    w, h = (int(v) for v in size.split("x"))
+    tmp = tempfile.mkdtemp(prefix="screens-")
+    name = f"marks_{w}x{h}"
+    moments = ("play", "cursor", "selected", "paused")
+    shots = {m: os.path.join(OUT, f"{name}_{m}.png") for m in moments}
+    env = env_for(tmp)
+    cmd = [HOOKED, "--width", str(w), "--height", str(h), "--fixed-dt", "--fast", "--quiet", "--seed", "5",
+           "--play", "easy", "--test-hook", "--exit-after-shots"]
+    for m, f in shots.items():
+        cmd += ["--shot", f"{m}={f}"]
+    r = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=240)
+    if r.returncode != 0:
+        fail(f"program exit {r.returncode}\n{r.stdout[-2000:]}\n{r.stderr[-2000:]}")
+    seen = parse_hook(r.stdout)
+    pics = {m: rgb(f) for m, f in shots.items()}
+    tiles = seen["tile"].get("selected", [])
+    if not tiles:
+        fail("selected: no tiles")
+    tile_w = float(np.median([t["tap"][0] for t in tiles]))
+    tile_h = float(np.median([t["tap"][1] for t in tiles]))
+    area = seen["area"]["play"][0]
+
+    def find_frame(moment, colour, what):
+        """The one frame of `colour` on the board: its box, checked to be hollow and tile-sized."""
+        count, box, near = colour_box(pics[moment], colour, 80, area)
+        if box is None or count < (tile_w + tile_h) * 2:
+            fail(f"{moment}: no {what} on the board ({count} pixels of its colour)")
+        bw, bh = box[2] - box[0] + 1, box[3] - box[1] + 1
+        if not (0.8 * tile_w < bw < 1.8 * tile_w and 0.6 * tile_h < bh < 1.8 * tile_h):
+            fail(f"{moment}: the {what} is {bw}x{bh}, a tile {tile_w:.0f}x{tile_h:.0f}")
+        # A frame: its middle third holds next to none of its colour.
+        ox, oy = box[0] - max(0, int(round(area[0]))), box[1] - max(0, int(round(area[1])))
+        middle = near[oy + bh // 3:oy + 2 * bh // 3, ox + bw // 3:ox + 2 * bw // 3]
+        if middle.sum() > 0.05 * count:
+            fail(f"{moment}: the {what} is no frame ({middle.sum()} of {count} pixels in its middle)")
+        return ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+
+    def near_point(moment, kind, found, what):
+        at = seen[kind].get(moment, [])
+        if len(at) != 1:
+            fail(f"{moment}: the hook names {len(at)} {kind} tiles")
+        dx, dy = abs(found[0] - at[0][0]), abs(found[1] - at[0][1])
+        if dx > 0.4 * tile_w or dy > 0.6 * tile_h:
+            fail(f"{moment}: the {what} at {found} is not on the tile at {at[0]}")
+        print(f"{moment}: {what} found at {found[0]:.0f},{found[1]:.0f}, the tile at "
+              f"{at[0][0]:.0f},{at[0][1]:.0f}")
+
+    # The selection mark's blue: none before a selection, one frame around the selected tile.
+    blue = (24, 52, 168)
+    if colour_box(pics["play"], blue, 80, area)[0] > tile_w:
+        fail("play: the selection's colour is on the board before any selection")
+    near_point("selected", "selected", find_frame("selected", blue, "selection mark"), "selection mark")
+    # The cursor's magenta, around the tile under it.
+    pink = (240, 40, 170)
+    if colour_box(pics["play"], pink, 80, area)[0] > tile_w:
+        fail("play: the cursor's colour is on the board before the keys are used")
+    near_point("cursor", "cursor", find_frame("cursor", pink, "cursor"), "cursor")
+
+    # The cover: over the whole window, no board to be seen, its title and button on screen.
+    backdrop = (28, 48, 38)
+    count, _, _ = colour_box(pics["paused"], backdrop, 30, (0, 0, w, h))
+    if count < 0.4 * w * h:
+        fail(f"paused: the cover's backdrop fills {count / (w * h):.0%} of the window")
+    ground = rgb_mean(os.path.join(ASSETS, "General/ground_grass.png"))
+    grass, _, _ = colour_box(pics["paused"], ground, 40, (0, 0, w, h))
+    if grass > 0.001 * w * h:
+        fail(f"paused: {grass} pixels of the board's grass show through the cover")
+    texts = seen["text"].get("paused", [])
+    for caption in ("|Paused", "PbResume|Resume"):
+        if not any(t.endswith(caption) and inside(r, w, h) for r, t in texts):
+            fail(f"paused: {caption} missing or outside the window")
+    print("ok", name)
+
+
 def star_box(path, frame):
     """Screen rectangle around the gold stars in the lower half of the final panel's frame."""
     im = np.asarray(Image.open(path).convert("RGBA")).astype(np.int32)
@@ -473,6 +566,8 @@ if __name__ == "__main__":
     what = sys.argv[5]
     if what == "layout":
         check_layout(sys.argv[6], sys.argv[7])
+    elif what == "marks":
+        check_marks(sys.argv[6])
     elif what == "click":
         check_click()
     elif what == "sound":

@@ -100,6 +100,9 @@ GOLD = (255, 196, 48, 255)
 ORANGE = (255, 138, 36, 255)
 RED = (226, 72, 60, 255)
 BLUE = (52, 132, 220, 255)
+SELECT_BLUE = (24, 52, 168, 255)
+CURSOR_PINK = (240, 40, 170, 255)
+CURSOR_EDGE = (50, 0, 40, 255)
 WHITE = (255, 255, 255, 255)
 INK = (60, 40, 30, 255)
 
@@ -377,6 +380,40 @@ def selection_ring(ctx):
     halo.putalpha(halo.getchannel("A").point(lambda v: v // 3))
     out.alpha_composite(halo)
     return out
+
+
+def select_mark(ctx):
+    """The mark of the selected tile: a thick frame that lies on the tile's top, just around its
+    face, dark blue outside and white inside, with a clear middle; it reads in a still picture
+    and by its shape as much as by its colour (the tile is also tinted while selected)."""
+    w, h = 128, 152
+    img, d = canvas(w, h)
+    d.rounded_rectangle(s((2, 2, w - 2, h - 2)), s(12), outline=SELECT_BLUE, width=s(15))
+    d.rounded_rectangle(s((15, 15, w - 15, h - 15)), s(6), outline=WHITE, width=s(5))
+    return finish(img, w, h)
+
+
+def tile_cursor(ctx):
+    """The keyboard's and pad's cursor: four corner brackets around a tile, magenta with a dark
+    edge; another shape than the selection's frame and the hint's arrows, so the three read
+    apart when they stand on one tile."""
+    w, h = 160, 184
+    img, d = canvas(w, h)
+    arm = 46
+    for colour, width in ((CURSOR_EDGE, 20), (CURSOR_PINK, 11)):
+        for x, sx in ((10, 1), (w - 10, -1)):
+            for y, sy in ((10, 1), (h - 10, -1)):
+                d.line(s((x, y, x + sx * arm, y)), fill=colour, width=s(width))
+                d.line(s((x, y, x, y + sy * arm)), fill=colour, width=s(width))
+                r = width / 2
+                d.ellipse(s((x - r, y - r, x + r, y + r)), fill=colour)
+    return finish(img, w, h)
+
+
+def icon_pause(d, cx, cy):
+    for side in (-1, 1):
+        x = cx + side * 16
+        d.rounded_rectangle(s((x - 9, cy - 32, x + 9, cy + 32)), s(4), fill=WHITE)
 
 
 def dust(ctx):
@@ -807,6 +844,8 @@ SPRITES = [
     ("General/GroundGress", ground_grass),
     ("General/Obstacle", obstacle),
     ("General/HintArrow", hint_arrow),
+    ("General/select_mark", select_mark),
+    ("General/tile_cursor", tile_cursor),
     ("General/tile_side", tile_side),
     ("General/tile_top", tile_top),
     ("General/tile_shadow", tile_shadow),
@@ -837,6 +876,7 @@ SPRITES = [
     (MM + "pbp_home", lambda c: round_button(c, icon_home, (80, 170, 90, 255))),
     (MM + "pbp_hint", lambda c: round_button(c, icon_hint, (250, 170, 40, 255))),
     (MM + "pbp_reshuffle", lambda c: round_button(c, icon_reshuffle, (70, 140, 230, 255))),
+    (MM + "pbp_pause", lambda c: round_button(c, icon_pause, (150, 110, 210, 255))),
     (MM + "done_clear", done_clear),
     (MM + "done_again", lambda c: text_button(c, "", (130, 206, 110, 255), 320, 140)),
     (MM + "done_home", lambda c: text_button(c, "", (120, 180, 240, 255), 320, 140)),
