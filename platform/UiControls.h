@@ -45,10 +45,11 @@ class UiControls {
     // The button a press went down on, while it is held.
     GameObject* pressed() const { return pressed_.get(); }
 
-    // Thickness of each of the focus frame's two bands and how far it stands out around the
-    // button, in reference pixels.
-    static constexpr float kFrameBand = 7;
-    static constexpr float kFrameOutset = 12;
+    // The focus frame's light outer and dark inner band, and how far the frame stands out
+    // around the button, in reference pixels.
+    static constexpr float kFrameLightBand = 10;
+    static constexpr float kFrameDarkBand = 14;
+    static constexpr float kFrameOutset = 30;
 
   private:
     // The topmost button under a screen point, among those inside `within` when given.

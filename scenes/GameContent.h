@@ -17,6 +17,15 @@ void BuildTopPanel(eng::Engine& engine, eng::GameObject* playScript);
 void BuildFinalPanel(eng::Engine& engine, eng::GameObject* playScript);
 void BuildPauseCover(eng::Engine& engine, eng::GameObject* playScript);
 
+// The card of the final panel and the pause cover, centred on `canvas`: the frame picture, a
+// title on its ribbon, a caption and a large value label (empty, filled by the play screen).
+struct DialogText {
+    std::string name, text;
+};
+void DialogCard(eng::Engine& engine, eng::GameObject* canvas, const DialogText& title,
+                const DialogText& caption, const std::string& valueName);
+inline constexpr eng::Color kDialogInk{0.22f, 0.15f, 0.08f, 1};
+
 // The final panel's shade stands this far in front of the camera, drawn in this order after the
 // board and its decorations; the new-record banner floats nearer and is drawn after it.
 inline constexpr float kShadeDistance = 3.0f;

@@ -2,6 +2,21 @@
 #include "effects/ViewAnchor.h"
 #include "scenes/GameContent.h"
 
+void DialogCard(eng::Engine& e, eng::GameObject* canvas, const DialogText& title,
+                const DialogText& caption, const std::string& valueName) {
+    ui::Image(
+        e, ui::Rect(e, "FrameImage", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-420, -450}, {420, 450}),
+        "Sprite/Mahjong/MainMenu/done_clear");
+    constexpr eng::Color kTitle{1, 0.93f, 0.6f, 1};
+    ui::Text(ui::Rect(e, title.name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -400}, {400, -260}),
+             title.text, 110, kTitle);
+    ui::Text(
+        ui::Rect(e, caption.name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -230}, {400, -150}),
+        caption.text, 56, kDialogInk);
+    ui::Text(ui::Rect(e, valueName, canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -140}, {400, 10}),
+             "", 120, kDialogInk);
+}
+
 void BuildFinalPanel(eng::Engine& e, eng::GameObject* play) {
     eng::GameObject* panel = e.createObject("FinalPanel");
     eng::GameObject* pass = e.createObject("FinalPass", panel);
@@ -21,28 +36,16 @@ void BuildFinalPanel(eng::Engine& e, eng::GameObject* play) {
     dim.shape = eng::MeshRenderer::Shape::Quad;
     dim.color = {0, 0, 0, 0.45f};
     dim.sortingOrder = kShadeOrder;
-    ui::Image(
-        e, ui::Rect(e, "FrameImage", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-420, -450}, {420, 450}),
-        "Sprite/Mahjong/MainMenu/done_clear");
-    constexpr eng::Color kTitle{1, 0.93f, 0.6f, 1};
-    constexpr eng::Color kDark{0.22f, 0.15f, 0.08f, 1};
-    ui::Text(
-        ui::Rect(e, "FinalTitle", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -400}, {400, -260}),
-        "Clear!", 110, kTitle);
-    ui::Text(
-        ui::Rect(e, "FinalCaption", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -230}, {400, -150}),
-        "Time", 56, kDark);
-    ui::Text(ui::Rect(e, "FinalText", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -140}, {400, 10}),
-             "", 120, kDark);
+    DialogCard(e, canvas, {"FinalTitle", "Clear!"}, {"FinalCaption", "Time"}, "FinalText");
     // The buttons stay clear of the stars at the frame's foot (from 280 below its centre down).
     eng::GameObject* again =
         ui::Rect(e, "PbAgain", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-360, 60}, {-40, 200});
     ui::Image(e, again, "Sprite/Mahjong/MainMenu/done_again");
     ui::Button(again, play, "OnButtonAgain");
-    ui::Text(ui::Rect(e, "Text", again, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Again", 60, kDark);
+    ui::Text(ui::Rect(e, "Text", again, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Again", 60, kDialogInk);
     eng::GameObject* home =
         ui::Rect(e, "PbHome", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 60}, {360, 200});
     ui::Image(e, home, "Sprite/Mahjong/MainMenu/done_home");
     ui::Button(home, play, "OnButtonHome");
-    ui::Text(ui::Rect(e, "Text", home, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Home", 60, kDark);
+    ui::Text(ui::Rect(e, "Text", home, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Home", 60, kDialogInk);
 }

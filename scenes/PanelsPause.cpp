@@ -14,22 +14,11 @@ void BuildPauseCover(eng::Engine& e, eng::GameObject* play) {
     eng::GameObject* backdrop = ui::Rect(e, "Backdrop", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     backdrop->getComponent<eng::UiRect>()->fillScreen = true;
     ui::Image(e, backdrop, "", {0.11f, 0.19f, 0.15f, 1});
-    ui::Image(
-        e, ui::Rect(e, "FrameImage", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-420, -450}, {420, 450}),
-        "Sprite/Mahjong/MainMenu/done_clear");
-    constexpr eng::Color kTitle{1, 0.93f, 0.6f, 1};
-    constexpr eng::Color kDark{0.22f, 0.15f, 0.08f, 1};
-    ui::Text(
-        ui::Rect(e, "PausedTitle", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -400}, {400, -260}),
-        "Paused", 110, kTitle);
-    ui::Text(
-        ui::Rect(e, "PausedCaption", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -230}, {400, -150}),
-        "The clock is stopped", 56, kDark);
-    ui::Text(ui::Rect(e, "PausedTime", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -140}, {400, 10}),
-             "", 120, kDark);
+    DialogCard(e, canvas, {"PausedTitle", "Paused"}, {"PausedCaption", "The clock is stopped"},
+               "PausedTime");
     eng::GameObject* resume =
         ui::Rect(e, "PbResume", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-280, 40}, {280, 230});
     ui::Image(e, resume, "Sprite/Mahjong/MainMenu/done_again");
     ui::Button(resume, play, "OnButtonResume");
-    ui::Text(ui::Rect(e, "Text", resume, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Resume", 76, kDark);
+    ui::Text(ui::Rect(e, "Text", resume, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Resume", 76, kDialogInk);
 }

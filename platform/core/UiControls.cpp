@@ -11,8 +11,8 @@ namespace {
 
 // The shade of a held button: its image at this share of its colour.
 constexpr float kPressedShade = 0.78f;
-constexpr Color kFrameOuter{0.08f, 0.07f, 0.12f, 1};
-constexpr Color kFrameInner{1.0f, 0.86f, 0.15f, 1};
+constexpr Color kFrameDark{0.08f, 0.07f, 0.12f, 1};
+constexpr Color kFrameLight{1, 1, 1, 1};
 
 bool Within(const GameObject& o, const GameObject* ancestor) {
     for (const GameObject* p = &o; p; p = p->parent())
@@ -46,10 +46,10 @@ Vec2 Unit(Dir d) {
 }
 
 // A band of the focus frame along one edge of its parent, `inset` in from that edge.
-void Band(Engine& e, GameObject* parent, int edge, float inset, Color color) {
+void Band(Engine& e, GameObject* parent, int edge, float inset, Color color, float thickness) {
     GameObject* o = e.createObject("Band", parent);
     auto& r = o->addComponent<UiRect>();
-    const float t = UiControls::kFrameBand, a = inset, b = inset + t;
+    const float a = inset, b = inset + thickness;
     switch (edge) {
         case 0:  // top
             r.anchorMin = {0, 0}, r.anchorMax = {1, 0};
@@ -256,9 +256,10 @@ GameObject* UiControls::makeFrame() {
     auto& r = f->addComponent<UiRect>();
     r.offsetMin = {-kFrameOutset, -kFrameOutset};
     r.offsetMax = {kFrameOutset, kFrameOutset};
+    // A light band outside a dark one: one of the two stands out on any backdrop.
     for (int edge = 0; edge < 4; ++edge) {
-        Band(engine_, f, edge, 0, kFrameOuter);
-        Band(engine_, f, edge, kFrameBand, kFrameInner);
+        Band(engine_, f, edge, 0, kFrameLight, kFrameLightBand);
+        Band(engine_, f, edge, kFrameLightBand, kFrameDark, kFrameDarkBand);
     }
     return f;
 }

@@ -198,14 +198,10 @@ def check_board(mode, seen, w, h):
     return (min(xs), min(ys), max(xs), max(ys))
 
 
-def check_layout(mode, size):
-    w, h = (int(v) for v in size.split("x"))
-    tmp = tempfile.mkdtemp(prefix="screens-")
-    name = f"{mode}_{w}x{h}"
-    moments = ("menu", "menu_later", "play", "selected", "line", "hint", "final", "record")
+def play_shots(name, mode, w, h, moments, env):
+    """Runs the hooked program through a game of `mode` in a w x h window, a picture written at
+    each moment: what the hook printed, and the pictures by moment."""
     shots = {m: os.path.join(OUT, f"{name}_{m}.png") for m in moments}
-    env = env_for(tmp)
-    seed_prefs(os.path.join(env["TWINPATH_DATA_DIR"], "prefs.txt"), 1 if mode == "hard" else 0)
     cmd = [HOOKED, "--width", str(w), "--height", str(h), "--fixed-dt", "--fast", "--quiet", "--seed", "5",
            "--play", mode, "--test-hook", "--exit-after-shots"]
     for m, f in shots.items():
@@ -213,14 +209,23 @@ def check_layout(mode, size):
     r = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=240)
     if r.returncode != 0:
         fail(f"program exit {r.returncode}\n{r.stdout[-2000:]}\n{r.stderr[-2000:]}")
-    seen = parse_hook(r.stdout)
-    texts, images = seen["text"], seen["image"]
     for m, f in shots.items():
         if not os.path.exists(f):
             fail(f"no picture for {m}")
         if Image.open(f).size != (w, h):
             fail(f"{m}: picture is {Image.open(f).size}, window {w}x{h}")
-    pics = {m: rgb(f) for m, f in shots.items()}
+    return parse_hook(r.stdout), {m: rgb(f) for m, f in shots.items()}
+
+
+def check_layout(mode, size):
+    w, h = (int(v) for v in size.split("x"))
+    tmp = tempfile.mkdtemp(prefix="screens-")
+    name = f"{mode}_{w}x{h}"
+    moments = ("menu", "menu_later", "play", "selected", "line", "hint", "final", "record")
+    env = env_for(tmp)
+    seed_prefs(os.path.join(env["TWINPATH_DATA_DIR"], "prefs.txt"), 1 if mode == "hard" else 0)
+    seen, pics = play_shots(name, mode, w, h, moments, env)
+    texts, images = seen["text"], seen["image"]
     for m in ("menu", "play", "hint", "record"):
         no_bars(m, pics[m])
 
@@ -320,18 +325,7 @@ def check_marks(size):
     w, h = (int(v) for v in size.split("x"))
     tmp = tempfile.mkdtemp(prefix="screens-")
     name = f"marks_{w}x{h}"
-    moments = ("play", "cursor", "selected", "paused")
-    shots = {m: os.path.join(OUT, f"{name}_{m}.png") for m in moments}
-    env = env_for(tmp)
-    cmd = [HOOKED, "--width", str(w), "--height", str(h), "--fixed-dt", "--fast", "--quiet", "--seed", "5",
-           "--play", "easy", "--test-hook", "--exit-after-shots"]
-    for m, f in shots.items():
-        cmd += ["--shot", f"{m}={f}"]
-    r = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=240)
-    if r.returncode != 0:
-        fail(f"program exit {r.returncode}\n{r.stdout[-2000:]}\n{r.stderr[-2000:]}")
-    seen = parse_hook(r.stdout)
-    pics = {m: rgb(f) for m, f in shots.items()}
+    seen, pics = play_shots(name, "easy", w, h, ("play", "cursor", "selected", "paused"), env_for(tmp))
     tiles = seen["tile"].get("selected", [])
     if not tiles:
         fail("selected: no tiles")
