@@ -1,5 +1,6 @@
-// Pause: the clock counts play only, the cover hides the board and takes every press, and each
-// way in and out (the buttons, P, the pad's Start, Escape and B, a lost focus) works.
+// Pause: the clock counts play only, the cover hides the board and takes every press, the screen
+// may sleep meanwhile, and each way in and out (the buttons, P, the pad's Start, Escape and B, a
+// lost focus) works.
 #include <gtest/gtest.h>
 
 #include "board/MakeCube.h"
@@ -90,9 +91,11 @@ TEST(Pause, CoverHidesTheBoardAndTakesEveryPress) {
     MakeCube* board = g->player().board();
     auto pairs = g->player().removablePairs();
     ASSERT_FALSE(pairs.empty());
+    EXPECT_TRUE(g->device().awake);
     ASSERT_TRUE(g->pressUi("MenuPanel/Canvas/PbPause"));
     EXPECT_TRUE(g->play()->paused());
     ASSERT_TRUE(CoverShown(*g));
+    EXPECT_FALSE(g->device().awake) << "a paused game lets the screen sleep";
     // The backdrop covers the whole screen, drawn over the top panel and the board.
     eng::Rect r =
         eng::ResolveUiRect(*g->engine().find("PauseCover/Canvas/Backdrop"), g->engine().screen());
@@ -120,6 +123,8 @@ TEST(Pause, CoverHidesTheBoardAndTakesEveryPress) {
     ASSERT_TRUE(g->pressUi("PauseCover/Canvas/PbResume"));
     EXPECT_FALSE(g->play()->paused());
     EXPECT_FALSE(CoverShown(*g));
+    g->app().step();
+    EXPECT_TRUE(g->device().awake);
     ASSERT_TRUE(g->player().tapTile(pairs[0].a));
     g->app().step();
     EXPECT_EQ(board->SeledCount, 1);
