@@ -8,6 +8,7 @@
 struct FinishedGame {
     int mode = 0;    // SelLevel: 0 easy, 1 hard
     float time = 0;  // the game clock at the end, seconds
+    int date = 0;    // the day it ended, YYYYMMDD (its statistics list it), 0 when unknown
 };
 
 // What the game makes of the records `stored`: the counts it stores and whether its time is
@@ -20,5 +21,5 @@ struct RecordsAfterGame {
 RecordsAfterGame RecordsAfter(const FinishedGame& game, const eng::PrefsValues& stored);
 
 // The change that stores the game: counted on the device and in its mode, its time kept when
-// it is the better one.
+// it is the better one, and added to the mode's statistics.
 eng::PrefsChange StoreFinishedGame(const FinishedGame& game);

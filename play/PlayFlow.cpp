@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "play/PlayScript.h"
+#include "play/Statistics.h"
 
 using eng::MsgArg;
 
@@ -151,6 +152,8 @@ void PlayScript::RunOpeningSteps(bool waiting) {
             if (waiting) break;
             GameOverType = 0;
             StartRunFlag = true;
+            // The game counts as started once its first board is in play.
+            engine().prefs().update(stats::StartedGame(SelLevel));
             RunStep = 1015;
             StepCount = -1;
             break;

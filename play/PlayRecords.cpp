@@ -5,6 +5,7 @@
 
 #include "play/FinishedGame.h"
 #include "play/PlayScript.h"
+#include "play/Statistics.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ eng::PrefsChange StoreFinishedGame(const FinishedGame& game) {
                                 p.setInt("RecordAllCount", after.allCount);
                                 p.setInt(CountKey(g.mode), after.modeCount);
                                 if (after.newBest) p.setFloat(TimeKey(g.mode), g.time);
+                                stats::AddFinished(p, g.mode, g.time, g.date);
                             });
 }
 
@@ -70,7 +72,7 @@ void PlayScript::WriteRecord(int rei, bool flag) {
     // written: a game that another copy of the game finished meanwhile keeps its count, and the
     // better of the two best times stays. Whether this game shows a new best is decided here,
     // from the records as they read now, not from when the store gets to write.
-    const FinishedGame game{rei, CurrentRunTime};
+    const FinishedGame game{rei, CurrentRunTime, stats::DateNumber(engine().system().date)};
     eng::PrefsStore& prefs = engine().prefs();
     NewBestTime = RecordsAfter(game, prefs).newBest;
     prefs.update(StoreFinishedGame(game));

@@ -50,6 +50,8 @@ void BuildMenuSceneContent(eng::Engine& e) {
                "OnButtonPlay", 0);
     MenuButton(e, canvas, "PbHard", "Sprite/Mahjong/MainMenu/pb_hard", "Hard", 1130, menu,
                "OnButtonPlay", 1);
+    SideButton(e, canvas, "PbStats", "Sprite/Mahjong/MainMenu/pb_stats", -430, 1360, menu,
+               "OnButtonStats");
     MenuButton(e, canvas, "PbHelp", "Sprite/Mahjong/MainMenu/pb_help", "Help", 1360, menu,
                "OnButtonHelp", {});
     SideButton(e, canvas, "PbSettings", "Sprite/Mahjong/MainMenu/pb_settings", 430, 1360, menu,
@@ -63,4 +65,5 @@ void BuildMenuSceneContent(eng::Engine& e) {
     help->addComponent<eng::UiFocusGroup>();
 
     BuildSettingsPanel(e);
+    BuildStatsPanel(e);
 }

@@ -1,4 +1,4 @@
-// The panels over the menu: settings (and what they share with the statistics).
+// The panels over the menu: what they share, and the settings.
 #include "scenes/MenuPanels.h"
 
 #include "menu/SettingsScript.h"

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 
 void BuildSettingsPanel(eng::Engine& engine);
+void BuildStatsPanel(eng::Engine& engine);
 
 namespace menupanel {
 
@@ -22,7 +23,8 @@ eng::GameObject* Frame(eng::Engine& e, const std::string& name, const std::strin
 // A rectangle of the canvas, in reference pixels from the middle of the reference screen.
 eng::GameObject* Place(eng::Engine& e, const std::string& name, eng::GameObject* parent, float left,
                        float top, float right, float bottom);
-// A button with its picture and caption (its label is the child "Text").
+// A button with its picture and caption (its label is the child "Text"), `where` in reference
+// pixels from the middle of its parent.
 eng::GameObject* Button(eng::Engine& e, eng::GameObject* parent, const std::string& name,
                         const std::string& sprite, const std::string& caption,
                         eng::GameObject* target, const std::string& op, eng::Rect where);

@@ -207,7 +207,7 @@ TEST(DeferredWrite, AFinalWriteThatMeetsAHeldLockWaitsForItWithoutStoppingAFrame
     EXPECT_EQ(eng::FilePrefs(o.prefsFile).getInt("RecordAllCount"), 4);  // not written yet
     EXPECT_EQ(Lines(g, "Preferences: " + o.prefsFile +
                            ".lock is held by another program; still "
-                           "waiting to write a finished game to " +
+                           "waiting to write a started game, a finished game to " +
                            o.prefsFile),
               1u);
     lock.release();
@@ -259,7 +259,7 @@ TEST(DeferredWrite, AStoreClosingWhileTheLockIsHeldSaysWhatItCouldNotWrite) {
                         "Preferences: " + o.prefsFile +
                             ".lock was still held by another program "
                             "when the game closed; not written to " +
-                            o.prefsFile + ": a finished game"),
+                            o.prefsFile + ": a started game, a finished game"),
               log.end());
     EXPECT_EQ(eng::FilePrefs(o.prefsFile).getInt("RecordAllCount"), 4);
 }

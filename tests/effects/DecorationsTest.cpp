@@ -82,7 +82,7 @@ TEST(Decorations, MenuShowsTheTitleAndStyleAboveTheButtonsAndAnimatesThem) {
         for (const char* name : kOrnaments) {
             const Quad q = OnScreen(e, *e.find(name));
             EXPECT_TRUE(Inside(q, safe)) << Name(s) << " " << name;
-            for (const char* button : {"PbEasy", "PbHard", "PbHelp", "PbSettings"})
+            for (const char* button : {"PbEasy", "PbHard", "PbHelp", "PbSettings", "PbStats"})
                 EXPECT_FALSE(Overlap(
                     q,
                     ResolveUiRect(*e.find(std::string("MenuGroup/Canvas/") + button), e.screen())))

@@ -23,7 +23,7 @@ INCLUDES = [
     ('a behaviour includes its own folder', 'board/LayerCase.cpp', 'board/MakeCube.h', False),
     ('a behaviour includes the engine interface', 'effects/LayerCase.cpp', 'platform/Engine.h', False),
     ('a behaviour includes a folder above', 'board/LayerCase.cpp', 'play/PlayScript.h', True),
-    ('the menu includes the play screen', 'menu/LayerCase.cpp', 'play/PlayScript.h', True),
+    ('the bonus includes the play screen', 'bonus/LayerCase.cpp', 'play/PlayScript.h', True),
     ('the bonus includes the board', 'bonus/LayerCase.cpp', 'board/MakeCube.h', True),
     ('the autoplayer includes the scenes', 'autoplay/LayerCase.cpp', 'scenes/Boot.h', True),
     ('a behaviour includes a backend', 'board/LayerCase.cpp', 'platform/gl/GlRenderer.h', True),
@@ -76,8 +76,9 @@ def table_cases():
     menu = row_of(table, 'menu')
     yield ('a folder of sources with no row', table, 'platform/newbackend/LayerCase.cpp',
            'platform/newbackend: a folder of sources in no row')
-    yield ('the table claims the menu uses the play screen', table.replace(menu, menu + ' play'),
-           None, 'menu: the table says it uses play, but none of its files includes play')
+    bonus = row_of(table, 'bonus')
+    yield ('the table claims the bonus uses the play screen', table.replace(bonus, bonus + ' play'),
+           None, 'bonus: the table says it uses play, but none of its files includes play')
     yield ('a row uses a folder with no row', table.replace(menu, menu + ' nowhere'), None,
            'menu uses nowhere, which has no row')
 

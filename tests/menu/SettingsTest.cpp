@@ -65,7 +65,7 @@ TEST(Settings, OpenFromTheMenuOverItsButtonsAndBackAgain) {
             EXPECT_EQ(Value(*g, "RowVibration"), "On");
         }
         // The menu's buttons are gone from under the panel: a tap where Easy was starts nothing.
-        for (const char* b : {"PbEasy", "PbHard", "PbHelp", "PbSettings"})
+        for (const char* b : {"PbEasy", "PbHard", "PbStats", "PbHelp", "PbSettings"})
             EXPECT_FALSE(Shown(*g, std::string("MenuGroup/Canvas/") + b)) << b;
         g->app().tap({540, 990});
         g->app().step(3);
@@ -206,7 +206,7 @@ TEST(Settings, ControlsAreBigEnoughToTapAndTextToReadOnEveryShape) {
         auto g = AtMenu(o);
         eng::Engine& e = g->engine();
         EXPECT_EQ(paneltest::ExpectTappableAndReadable(e, *e.find("MenuGroup"), paneltest::Name(s)),
-                  4);
+                  5);
         ASSERT_TRUE(g->pressUi("MenuGroup/Canvas/PbSettings"));
         EXPECT_EQ(
             paneltest::ExpectTappableAndReadable(e, *e.find("SettingsPanel"), paneltest::Name(s)),
