@@ -65,6 +65,27 @@ export async function deviceLog(page) {
   });
 }
 
+// Holds the download of the rest of the game (twinpath-more.data) until the function returned
+// is called: what the first screens show must be there without it.
+export async function holdTheRest(page) {
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/twinpath-more.data*', async (route) => {
+    await held;
+    await route.continue();
+  });
+  return release;
+}
+
+// Taps a setting's button until it reads each of `choices` in turn.
+async function choose(h, page, operation, row, choices) {
+  for (const want of choices) {
+    await h.tapButton(page, operation);
+    await h.until(page, ([r, w]) => Module.twinpathLabels()[`SettingsPanel/Canvas/${r}/PbValue/Text`] === w, [row, want],
+      `${row} reads ${want}`, 5000);
+  }
+}
+
 const PANEL_SHAPES = [{width: 390, height: 844}, {width: 360, height: 740}, {width: 844, height: 390}];
 
 // Every control of a panel at least 44 x 44 CSS pixels upright and 32 x 32 held sideways.
@@ -129,9 +150,12 @@ export async function checkPanels(browser, url, h) {
 }
 
 // A browser that asks for reduced motion: the game asked matchMedia, the menu's title and ring
-// stand still; switched to full motion in the settings, the ring turns.
+// stand still; switched to full motion in the settings, the ring turns. Then Chinese chosen in
+// the settings of an English browser: the next visit starts with the Chinese first screens.
 export async function checkReducedMotion(browser, url, h) {
-  const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+  // No service worker: each fetch of the page is seen (and held) by the test.
+  const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 2, hasTouch: true,
+    isMobile: true, locale: 'en-US', serviceWorkers: 'block'});
   await context.addInitScript(deviceStandIns, true);
   const page = await context.newPage();
   page.on('pageerror', (e) => h.check(false, `reduced motion: page error: ${e.message}`));
@@ -154,11 +178,7 @@ export async function checkReducedMotion(browser, url, h) {
     // Motion: System -> Reduced -> Full.
     await h.tapButton(page, 'OnButtonSettings');
     await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonMotion'), null, 'the settings');
-    for (const want of ['Reduced', 'Full']) {
-      await h.tapButton(page, 'OnButtonMotion');
-      await h.until(page, (w) => Module.twinpathLabels()['SettingsPanel/Canvas/RowMotion/PbValue/Text'] === w, want,
-        `motion reads ${want}`, 5000);
-    }
+    await choose(h, page, 'OnButtonMotion', 'RowMotion', ['Reduced', 'Full']);
     await h.tapButton(page, 'OnButtonBack');
     await h.sleep(300);
     const ring = boxes[1][1];
@@ -172,6 +192,28 @@ export async function checkReducedMotion(browser, url, h) {
     }
     h.check(/SelMotion/.test(await page.evaluate(() => localStorage.getItem('twinpath.prefs') || '')),
       'the motion chosen is in browser storage');
+
+    // Chinese chosen in an English browser: the next visit fetches the Chinese first screens
+    // and draws the menu whole with them before the rest of the game arrives.
+    await h.sleep(900);  // the menu's lock after the panel closed
+    await h.tapButton(page, 'OnButtonSettings');
+    await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonLanguage'), null, 'the settings');
+    await choose(h, page, 'OnButtonLanguage', 'RowLanguage', ['English', 'Chinese']);
+    await h.tapButton(page, 'OnButtonBack');
+    await h.sleep(500);
+    const fetched = [];
+    page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+    const release = await holdTheRest(page);
+    try {
+      await page.goto(url + '?log');
+      await h.until(page, () => window.twinpathMenuShownMs !== undefined, null,
+        'the menu in the language chosen, drawn whole before the rest of the game', 20000);
+      h.check(fetched.includes('/twinpath-Chinese.data') && !fetched.includes('/twinpath-English.data'),
+        `the language chosen picks the first screens' package (${fetched.filter((p) => /twinpath-/.test(p)).join(' ')})`);
+      await page.screenshot({path: path.join(h.out, 'menu-chosen-Chinese.png')});
+    } finally {
+      release();
+    }
   } finally {
     await context.close();
   }

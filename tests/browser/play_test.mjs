@@ -34,7 +34,8 @@ const chromiumPath = option('--chromium', '/usr/bin/chromium');
 const modules = option('--modules', here);
 const {chromium} = createRequire(path.join(path.resolve(modules), 'x.js'))('playwright-core');
 const {startServer} = await import(path.join(here, '..', '..', 'web', 'serve.mjs'));
-const {deviceStandIns, deviceLog, checkPanels, checkReducedMotion} = await import(path.join(here, 'comforts.mjs'));
+const {deviceStandIns, deviceLog, checkPanels, checkReducedMotion, holdTheRest} =
+  await import(path.join(here, 'comforts.mjs'));
 
 const PHONE = {width: 390, height: 844};
 // The notch and the home indicator of the phone of the main game, in CSS pixels.
@@ -492,12 +493,7 @@ async function checkFirstScreensIn(browser, url, locale, language) {
   page.on('request', (r) => asked.push(new URL(r.url()).pathname));
   page.on('console', (m) => logs.push(m.text()));
   page.on('pageerror', (e) => check(false, `${language} page error: ` + e.message));
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  await page.route('**/twinpath-more.data*', async (route) => {
-    await held;
-    await route.continue();
-  });
+  const release = await holdTheRest(page);
   try {
     await page.goto(url + '?log');
     await until(page, () => window.twinpathMenuShownMs !== undefined, null,
