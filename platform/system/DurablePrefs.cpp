@@ -128,7 +128,15 @@ DurablePrefs::Outcome DurablePrefs::save() {
         std::lock_guard<std::mutex> held(mutex_);
         if (unsaved_.empty() && !repair_) return Outcome::Written;
         changes = unsaved_;
+        writing_ = true;
     }
+    struct Done {
+        DurablePrefs& store;
+        ~Done() {
+            std::lock_guard<std::mutex> held(store.mutex_);
+            store.writing_ = false;
+        }
+    } done{*this};
     const Locking locking = lock();
     if (!locking.held) {
         if (locking.busy) return Outcome::Busy;
@@ -188,8 +196,9 @@ void DurablePrefs::refresh() const {
     }
     const Stored cur = read(Slot::Current);
     std::lock_guard<std::mutex> held(mutex_);
-    // A write of this copy landed after the read: what it left is newer than what was read.
-    if (written_ != before) return;
+    // A write of this copy landed after the read, or is landing: what it leaves is newer than
+    // what was read, or already holds the changes the image lays over what was read.
+    if (written_ != before || writing_) return;
     if (cur.state == Stored::Unreadable || cur.state == Stored::NotAFile) return;
     // Damaged: the next write sets it aside.
     if (cur.state == Stored::TooLarge) return;

@@ -135,6 +135,9 @@ class DurablePrefs : public PrefsStore {
     std::vector<PrefsChange> unsaved_;
     bool repair_ = false;   // the current text is damaged: the next write keeps it aside
     unsigned written_ = 0;  // writes made so far, so that a read older than one is not taken
+    // A write is under way: the stored text may already hold changes still listed as unsaved,
+    // so a read meanwhile must not lay them over it a second time.
+    bool writing_ = false;
     mutable PrefsImage image_;
     mutable std::string seen_;   // the current text as last read or written
     std::string backupTrouble_;  // why the backup could not be written last time
