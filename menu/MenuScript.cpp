@@ -40,14 +40,10 @@ void MenuScript::ShowLanguage() {
 
 void MenuScript::Update() {
     if (KeyBusyTime >= 0) KeyBusyTime -= engine().deltaTime();
-    if (!engine().input().keyDown(eng::Key::Escape)) return;
-    // Escape over a panel goes back from it; anywhere else in the menu it quits.
-    if (MainPage == PageSettings)
-        engine().sendMessage("SettingsScript", "OnButtonBack");
-    else if (MainPage == PageStats)
-        engine().sendMessage("StatsScript", "OnButtonBack");
-    else
-        engine().requestQuit();
+    // Escape over a panel goes back from it (the panel's keys do that); anywhere else in the menu
+    // it quits.
+    if (MainPage == PageSettings || MainPage == PageStats) return;
+    if (engine().input().keyDown(eng::Key::Escape)) engine().requestQuit();
 }
 
 void MenuScript::OnGUI() {

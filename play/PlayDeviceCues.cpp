@@ -27,7 +27,12 @@ void PlayDeviceCues::Update() {
         FinalSeen = true;
         if (vibrate) device.vibrate(FinalVibration);
     }
-    device.keepScreenAwake(Play && !final);
+    FinalShown = final;
+}
+
+void PlayDeviceCues::OnGUI() {
+    // In the GUI pass, which a pause does not stop: a paused game lets the screen sleep.
+    engine().device().keepScreenAwake(Play && !FinalShown && !engine().paused());
 }
 
 void PlayDeviceCues::OnApplicationQuit() {

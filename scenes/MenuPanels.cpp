@@ -25,6 +25,13 @@ eng::GameObject* Frame(eng::Engine& e, const std::string& name, const std::strin
     return canvas;
 }
 
+void Keys(eng::GameObject* group, eng::GameObject* target, const std::string& back) {
+    auto& keys = group->addComponent<eng::UiFocusGroup>();
+    keys.modal = true;
+    keys.backTarget = target;
+    keys.backOperation = back;
+}
+
 eng::GameObject* Button(eng::Engine& e, eng::GameObject* parent, const std::string& name,
                         const std::string& sprite, const std::string& caption,
                         eng::GameObject* target, const std::string& op, eng::Rect where) {
@@ -59,6 +66,7 @@ void BuildSettingsPanel(eng::Engine& e) {
     eng::GameObject* script = e.createObject("SettingsScript");
     script->addComponent<SettingsScript>();
     eng::GameObject* canvas = menupanel::Frame(e, "SettingsPanel", "Settings");
+    menupanel::Keys(canvas, script, "OnButtonBack");
     Row(e, canvas, "RowSound", "Sound", script, "OnButtonSound");
     Row(e, canvas, "RowVibration", "Vibration", script, "OnButtonVibration");
     Row(e, canvas, "RowMotion", "Motion", script, "OnButtonMotion");

@@ -23,6 +23,9 @@ eng::GameObject* Frame(eng::Engine& e, const std::string& name, const std::strin
 // A rectangle of the canvas, in reference pixels from the middle of the reference screen.
 eng::GameObject* Place(eng::Engine& e, const std::string& name, eng::GameObject* parent, float left,
                        float top, float right, float bottom);
+// The keys and the pad reach the buttons of `group` (see UiFocusGroup), and back (Escape, the
+// pad's B) sends `back` to `target`; nothing outside it takes a press.
+void Keys(eng::GameObject* group, eng::GameObject* target, const std::string& back);
 // A button with its picture and caption (its label is the child "Text"), `where` in reference
 // pixels from the middle of its parent.
 eng::GameObject* Button(eng::Engine& e, eng::GameObject* parent, const std::string& name,

@@ -34,6 +34,7 @@ void BuildStatsPanel(eng::Engine& e) {
 
     // The figures of the mode shown, with the tabs that choose it and the panel's buttons.
     eng::GameObject* figures = menupanel::Place(e, "Figures", canvas, -430, -640, 430, 760);
+    menupanel::Keys(figures, script, "OnButtonBack");
     const char* tabs[] = {"PbEasyTab", "PbHardTab"};
     const char* tabSprites[] = {"Sprite/Mahjong/MainMenu/pb_easy",
                                 "Sprite/Mahjong/MainMenu/pb_hard"};
@@ -66,6 +67,7 @@ void BuildStatsPanel(eng::Engine& e) {
 
     // The question before a reset.
     eng::GameObject* question = menupanel::Place(e, "Question", canvas, -430, -640, 430, 760);
+    menupanel::Keys(question, script, "OnButtonKeep");
     ui::Text(At(e, "Ask", question, 0, 480, kWidth, 580), "Clear all statistics?", 64,
              menupanel::kDark);
     ui::Text(At(e, "Detail", question, 0, 600, kWidth, 680), "Both modes. The records stay.", 56,

@@ -81,3 +81,16 @@ TEST(DeviceCues, NoVibrationWithTheSettingOffOrWithoutTheDevice) {
         EXPECT_GT(g.device().awakeChanges, 0);  // the screen is still kept awake
     }
 }
+
+TEST(DeviceCues, APausedGameLetsTheScreenSleep) {
+    Game g;
+    ASSERT_TRUE(g.startGame(0));
+    g.app().step(2);
+    ASSERT_TRUE(g.device().awake);
+    g.engine().setPaused(true);  // what the pause does
+    g.app().step();
+    EXPECT_FALSE(g.device().awake);
+    g.engine().setPaused(false);
+    g.app().step();
+    EXPECT_TRUE(g.device().awake);
+}

@@ -213,3 +213,33 @@ TEST(Settings, ControlsAreBigEnoughToTapAndTextToReadOnEveryShape) {
             5);
     }
 }
+
+TEST(Settings, ReachedAndUsedWithTheKeysAndThePad) {
+    auto g = AtMenu();
+    eng::UiControls& ui = g->engine().ui();
+    auto focused = [&] { return ui.focused() ? ui.focused()->name() : std::string("-"); };
+    auto press = [&](auto input) {
+        input(g->app());
+        g->app().step();
+    };
+    press([](eng::HeadlessApp& a) { a.key(eng::Key::Down); });
+    for (int i = 0; i < 3 && focused() != "PbHelp"; ++i)
+        press([](eng::HeadlessApp& a) { a.key(eng::Key::Down); });
+    press([](eng::HeadlessApp& a) { a.key(eng::Key::Right); });
+    ASSERT_EQ(focused(), "PbSettings");
+    press([](eng::HeadlessApp& a) { a.key(eng::Key::Enter); });
+    ASSERT_TRUE(Shown(*g, "SettingsPanel"));
+    // The focus is on the panel now: its first row, then the next one down.
+    ASSERT_EQ(ui.focusGroup(), g->engine().find("SettingsPanel/Canvas"));
+    press([](eng::HeadlessApp& a) { a.pad(eng::PadButton::A); });
+    EXPECT_EQ(Value(*g, "RowSound"), "Off");
+    press([](eng::HeadlessApp& a) { a.pad(eng::PadButton::Down); });
+    press([](eng::HeadlessApp& a) { a.key(eng::Key::Space); });
+    EXPECT_EQ(Value(*g, "RowMotion"), "Reduced");
+    // B goes back, and stores what changed; Escape there would have quit the menu.
+    press([](eng::HeadlessApp& a) { a.pad(eng::PadButton::B); });
+    EXPECT_FALSE(Shown(*g, "SettingsPanel"));
+    EXPECT_FALSE(g->app().quit());
+    EXPECT_EQ(g->prefs().getInt(settings::kSoundKey), 1);
+    EXPECT_EQ(g->prefs().getInt(settings::kMotionKey), settings::MotionReduced);
+}

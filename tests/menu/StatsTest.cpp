@@ -180,3 +180,34 @@ TEST(Stats, ControlsAreBigEnoughToTapAndTextToReadOnEveryShape) {
             paneltest::ExpectTappableAndReadable(e, *e.find("StatsPanel"), paneltest::Name(s)), 2);
     }
 }
+
+TEST(Stats, ReachedAndUsedWithTheKeys) {
+    Game g;
+    ASSERT_TRUE(g.runUntilScene("Menu"));
+    g.app().step(2);
+    eng::UiControls& ui = g.engine().ui();
+    auto focused = [&] { return ui.focused() ? ui.focused()->name() : std::string("-"); };
+    auto key = [&](eng::Key k) {
+        g.app().key(k);
+        g.app().step();
+    };
+    key(eng::Key::Down);
+    for (int i = 0; i < 3 && focused() != "PbHelp"; ++i)
+        key(eng::Key::Down);
+    key(eng::Key::Left);
+    ASSERT_EQ(focused(), "PbStats");
+    key(eng::Key::Enter);
+    ASSERT_TRUE(Shown(g, "StatsPanel"));
+    for (int i = 0; i < 4 && focused() != "PbReset"; ++i)
+        key(eng::Key::Down);
+    ASSERT_EQ(focused(), "PbReset");
+    key(eng::Key::Enter);
+    EXPECT_TRUE(Shown(g, "StatsPanel/Canvas/Question"));
+    // Escape answers the question with Keep, then leaves the panel; the menu does not quit.
+    key(eng::Key::Escape);
+    EXPECT_TRUE(Shown(g, "StatsPanel/Canvas/Figures"));
+    key(eng::Key::Escape);
+    EXPECT_FALSE(Shown(g, "StatsPanel"));
+    EXPECT_TRUE(Shown(g, "MenuGroup/Canvas/PbEasy"));
+    EXPECT_FALSE(g.app().quit());
+}
