@@ -42,6 +42,9 @@ class UiControls {
     // Puts the focus on a button of the panel in focus (a panel that opens with another button
     // than its first in focus).
     void focus(GameObject* button);
+    // Shows the focus frame from the next frame on, as a key would: for a panel opened by a key,
+    // or while the player is known to be playing with keys.
+    void showFocus() { navigating_ = true; }
     // The button a press went down on, while it is held.
     GameObject* pressed() const { return pressed_.get(); }
 

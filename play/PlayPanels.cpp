@@ -58,6 +58,8 @@ void PlayScript::InitFinalDialog() {
 void PlayScript::ShowFinalPanel() {
     SetLabel(FinalTimeText, FinalTimeFormatted);
     if (FinalPanel) FinalPanel->setActive(true);
+    // A player on the keys finds the panel's focus shown where the cursor was.
+    if (Cursor.shown()) engine().ui().showFocus();
     Cursor.hide();
 }
 

@@ -70,6 +70,8 @@ void PlayScript::CheckPlayKeys(const eng::Input& in) {
         if (toggle) OnButtonResume();
     } else if (toggle || back) {
         OnButtonPause();
+        // Paused by a key: the cover's button shows the focus at once.
+        engine().ui().showFocus();
     }
     // The sound switch works paused or not: it stops no time.
     if (in.keyDown(eng::Key::M)) OnButtonSound(!Shared().MenuScript.SelSoundFlag);

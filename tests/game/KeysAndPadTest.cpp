@@ -151,8 +151,12 @@ TEST(KeysAndPad, WholeEasyGameWithoutTouchingTheScreen) {
         ASSERT_TRUE(player.playToFinalPanel()) << pad;
         EXPECT_EQ(g.play()->runSelStage(), 2);
         EXPECT_GE(player.pairs(), 3) << pad;
-        // The cursor goes with the final panel, whose buttons the keys reach: back goes home.
+        // The cursor goes with the final panel, whose buttons the keys reach, the focus shown on
+        // its first: back goes home.
         EXPECT_FALSE(g.engine().find("TileCursor")->activeSelf());
+        EXPECT_TRUE(g.engine().ui().focusShown());
+        ASSERT_NE(g.engine().ui().focused(), nullptr);
+        EXPECT_EQ(g.engine().ui().focused()->name(), "PbAgain");
         player.press(Act::Back);
         EXPECT_EQ(g.engine().sceneName(), "Menu") << pad;
         EXPECT_EQ(g.player().tapsSent(), 0);

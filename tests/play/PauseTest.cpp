@@ -153,6 +153,14 @@ TEST(Pause, EveryWayInAndOut) {
         EXPECT_TRUE(g->play()->paused()) << c.what;
         EXPECT_TRUE(CoverShown(*g)) << c.what;
         g->app().step(30);
+        // Paused by a key or a button of the pad, the cover shows its focus at once.
+        const eng::UiControls& ui = g->engine().ui();
+        const bool byKey = std::string(c.what).rfind("focus", 0) != 0;
+        EXPECT_EQ(ui.focusShown(), byKey) << c.what;
+        if (byKey) {
+            ASSERT_NE(ui.focused(), nullptr) << c.what;
+            EXPECT_EQ(ui.focused()->name(), "PbResume") << c.what;
+        }
         EXPECT_TRUE(g->play()->paused()) << c.what << ": stays paused";
         c.out(*g);
         g->app().step();
