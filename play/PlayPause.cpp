@@ -17,8 +17,6 @@ void PlayScript::OnButtonPause() {
     Paused = true;
     engine().log("Pause");
     engine().setPaused(true);
-    // A paused game lets the screen sleep; the device cues ask again once the game runs on.
-    engine().device().keepScreenAwake(false);
     SetLabel(PausedTimeText, FinalTimeFormatted);
     if (PauseCover) PauseCover->setActive(true);
 }
