@@ -652,6 +652,8 @@ async function main() {
     check(l0['MenuPanel/Canvas/TextLevel'] === 'Easy', `level label says Easy (${l0['MenuPanel/Canvas/TextLevel']})`);
     check(l0['MenuPanel/Canvas/TextTime'] === '00:00', `clock shows 00:00 during the tour (${l0['MenuPanel/Canvas/TextTime']})`);
     await waitBoardInPlay(page, 0);
+    // Every pair of every board is removed by the end, by touch or by the pad: half the tiles.
+    let pairsCleared = Number(tileCount(await labels(page))) / 2;
     // Below the notch and above the home indicator: the top panel's buttons and the board.
     const panelTop = Math.min(...(await buttons(page)).filter((b) => b.path.startsWith('MenuPanel')).map((b) => b.y));
     check(panelTop >= NOTCH.top, `the top panel's buttons start below the notch (${panelTop})`);
@@ -665,12 +667,13 @@ async function main() {
       `the wake lock goes while the page is hidden and is asked for again when it is shown (${JSON.stringify(lock)})`);
     await checkGamepad(page);
     figures.fpsInPlay = Math.round(await measureFps(page) * 10) / 10;
-    let pairsCleared = 0;
     for (let board = 0; board < 3; ++board) {
-      if (board > 0) await waitBoardInPlay(page, board);
+      if (board > 0) {
+        await waitBoardInPlay(page, board);
+        pairsCleared += Number(tileCount(await labels(page))) / 2;
+      }
       const shot = board === 0 ? async () => page.screenshot({path: path.join(out, 'play.png')}) : null;
       const pairs = await clearBoard(page, board, shot);
-      pairsCleared += pairs;
       console.log(`board ${board}: ${pairs} pairs cleared`);
     }
     // One touch is one press: the board never hears of more selections than there were taps.
