@@ -7,7 +7,16 @@ eng::Vec2 ViewAnchor::ScreenPoint() const {
     const eng::Screen& screen = engine().screen();
     const eng::Rect safe = screen.safeArea();
     const float s = eng::UiScale(screen);
-    return {safe.x + anchor.x * safe.w + offset.x * s, safe.y + anchor.y * safe.h + offset.y * s};
+    const bool turned = sideways && eng::Sideways(screen);
+    const eng::Vec2 a = turned ? sideways->anchor : anchor;
+    const eng::Vec2 o = turned ? sideways->offset : offset;
+    return {safe.x + a.x * safe.w + o.x * s, safe.y + a.y * safe.h + o.y * s};
+}
+
+float ViewAnchor::UnitPixels() const {
+    if (sideways && sideways->unitPixels > 0 && eng::Sideways(engine().screen()))
+        return sideways->unitPixels;
+    return unitPixels;
 }
 
 void ViewAnchor::Layout() {
@@ -26,9 +35,8 @@ void ViewAnchor::Layout() {
                    screen.safe.right,
                    screen.safe.bottom,
                    screen.safe.left,
-                   anchor,
-                   offset,
-                   unitPixels,
+                   ScreenPoint(),
+                   UnitPixels(),
                    distance,
                    cover,
                    coverAspect};
@@ -48,9 +56,9 @@ void ViewAnchor::Layout() {
         }
         scale = {sx, sy, 1};
     } else {
-        const eng::Vec2 p = ScreenPoint();
+        const eng::Vec2 p = now.point;
         local = {(p.x - w * 0.5f) / perUnit, (h * 0.5f - p.y) / perUnit, distance};
-        const float k = unitPixels * eng::UiScale(screen) / perUnit;
+        const float k = now.unitPixels * eng::UiScale(screen) / perUnit;
         scale = {k, k, k};
     }
     const eng::Quat turn = now.turn;

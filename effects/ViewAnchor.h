@@ -2,7 +2,8 @@
 // user interface, so a decoration shows where it is meant to on every screen shape and whatever
 // field of view the camera is given: at a point of the screen's safe area (fractions of it, plus
 // offsets in reference pixels), `distance` in front of the camera, scaled so that one local unit
-// spans `unitPixels` reference pixels on the screen. With `cover` it is scaled instead to cover
+// spans `unitPixels` reference pixels on the screen; on a screen held sideways it stands at
+// (and is sized by) `sideways` instead, when it has one. With `cover` it is scaled instead to cover
 // the whole screen with its local x-y plane; a picture of `coverAspect` (width / height) keeps its
 // shape and is cut where it overhangs.
 //
@@ -12,12 +13,19 @@
 // parent).
 #pragma once
 
+#include <optional>
+
 #include "platform/Engine.h"
 
 class ViewAnchor : public eng::Script<ViewAnchor> {
   public:
+    struct Place {
+        eng::Vec2 anchor, offset;
+        float unitPixels = 0;  // 0: the same as upright
+    };
     eng::Vec2 anchor{0.5f, 0.5f};
     eng::Vec2 offset{0, 0};
+    std::optional<Place> sideways;
     float unitPixels = 100;
     float distance = 5;
     bool cover = false;
@@ -30,6 +38,8 @@ class ViewAnchor : public eng::Script<ViewAnchor> {
 
     // Where the anchored point lies on the screen, in pixels.
     eng::Vec2 ScreenPoint() const;
+    // Reference pixels one local unit spans on the screen as it is now.
+    float UnitPixels() const;
 
   private:
     // What the last layout followed.
@@ -39,7 +49,7 @@ class ViewAnchor : public eng::Script<ViewAnchor> {
         float fieldOfView;
         int width, height;
         float safeTop, safeRight, safeBottom, safeLeft;
-        eng::Vec2 anchor, offset;
+        eng::Vec2 point;
         float unitPixels, distance;
         bool cover;
         float coverAspect;
@@ -47,9 +57,9 @@ class ViewAnchor : public eng::Script<ViewAnchor> {
             return eye == o.eye && turn.w == o.turn.w && turn.x == o.turn.x && turn.y == o.turn.y &&
                    turn.z == o.turn.z && fieldOfView == o.fieldOfView && width == o.width &&
                    height == o.height && safeTop == o.safeTop && safeRight == o.safeRight &&
-                   safeBottom == o.safeBottom && safeLeft == o.safeLeft && anchor == o.anchor &&
-                   offset == o.offset && unitPixels == o.unitPixels && distance == o.distance &&
-                   cover == o.cover && coverAspect == o.coverAspect;
+                   safeBottom == o.safeBottom && safeLeft == o.safeLeft && point == o.point &&
+                   unitPixels == o.unitPixels && distance == o.distance && cover == o.cover &&
+                   coverAspect == o.coverAspect;
         }
     };
     bool laidOut_ = false;

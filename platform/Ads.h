@@ -11,6 +11,8 @@
 
 namespace eng {
 
+struct Screen;
+
 // Identifiers the game passes to the ad network. They are settings (platform/ads reads them);
 // the defaults are the network's public test identifiers.
 struct AdSettings {
@@ -84,6 +86,12 @@ class AdClient {
     virtual std::unique_ptr<RewardedAd> createRewarded(const std::string& unitId) = 0;
     // Called once per frame on the frame thread, before the behaviours run.
     virtual void tick(float dt) { (void)dt; }
+    // Pixels that a banner placed at the foot of this screen takes, whether one is shown now or
+    // not (a client that shows none: 0).
+    virtual float bannerHeight(const Screen& screen) const {
+        (void)screen;
+        return 0;
+    }
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // them, the picking ray tests the colliders, and the headless backend only keeps them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,24 +98,42 @@ struct Rect {
     bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
-// Reference canvas the offsets of UI rectangles are measured in; scaled to fit the safe area.
+// Reference canvas the offsets of UI rectangles are measured in, upright; scaled to fit the safe
+// area. On a screen held sideways the canvas is turned with it (1920 x 1080), so that a panel and
+// its buttons and letters keep the size they have upright instead of shrinking with the height.
 inline constexpr float kUiReferenceWidth = 1080.0f;
 inline constexpr float kUiReferenceHeight = 1920.0f;
 
+// Where a rectangle lies in its parent's rectangle: anchors are fractions of the parent (0,0
+// top-left), offsets are reference pixels added to the anchored corners.
+struct UiPlacement {
+    Vec2 anchorMin{0, 0}, anchorMax{1, 1};
+    Vec2 offsetMin{0, 0}, offsetMax{0, 0};
+};
+
 // A rectangle anchored inside its parent's rectangle (or the screen's safe area when the parent
-// has none): anchors are fractions of the parent (0,0 top-left), offsets are reference pixels
-// added to the anchored corners. With `fillScreen` the rectangle is anchored in the whole screen
-// instead, edge strips included: for backdrops and shades that must leave no strip uncovered.
+// has none), placed by its own fields or, on a screen held sideways, by `sideways` when it has
+// one. With `fillScreen` the rectangle is anchored in the whole screen instead, edge strips
+// included: for backdrops and shades that must leave no strip uncovered. With `aboveBanner` the
+// parent's rectangle ends where the ad banner's strip begins (see Screen::bannerHeight), shown or
+// not, so that what it holds is never hidden under a banner and never jumps when one arrives.
 struct UiRect final : DataComponent<UiRect> {
     Vec2 anchorMin{0, 0}, anchorMax{1, 1};
     Vec2 offsetMin{0, 0}, offsetMax{0, 0};
+    std::optional<UiPlacement> sideways;
     bool fillScreen = false;
+    bool aboveBanner = false;
 };
 
+// A picture filling its rectangle, or as large as its shape allows within it (`preserveAspect`).
+// With a `border`, the picture's bands that many of its pixels wide along each edge are drawn one
+// reference pixel a picture pixel, unstretched, and only what lies between them stretches: a
+// framed panel keeps its frame and corners whatever shape it is given.
 struct UiImage final : DataComponent<UiImage> {
     const Sprite* sprite = nullptr;  // nullptr draws a plain rectangle of `color`
     Color color{};
     bool preserveAspect = false;
+    float border = 0;
 };
 
 struct UiText final : DataComponent<UiText> {
@@ -150,7 +169,10 @@ struct UiFocusGroup final : DataComponent<UiFocusGroup> {
 struct Screen;
 // Screen rectangle of an object with a UiRect.
 Rect ResolveUiRect(const GameObject& obj, const Screen& screen);
-// Pixels per reference pixel: the reference canvas fitted into the safe area.
+// Pixels per reference pixel: the reference canvas, turned as the screen is, fitted into the safe
+// area.
 float UiScale(const Screen& screen);
+// Whether the screen is held sideways (wider than tall): the reference canvas is turned then.
+bool Sideways(const Screen& screen);
 
 }  // namespace eng

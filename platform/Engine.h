@@ -64,6 +64,9 @@ struct Screen {
     };
     int width = 1080, height = 1920;
     Insets safe{};
+    // Pixels at the foot of the safe area that an ad banner takes while one is shown there; the
+    // engine asks its ad client at the start of every frame.
+    float bannerHeight = 0;
     float aspect() const { return static_cast<float>(width) / static_cast<float>(height); }
     Rect safeArea() const;
 };

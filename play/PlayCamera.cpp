@@ -38,9 +38,6 @@ constexpr float kFittedMaxPitch = 60;
 constexpr float kFittedFieldOfView = 20;
 // Room left between the board and the free area's edges, as a share of the shorter side.
 constexpr float kBorder = 0.015f;
-// How much larger the board must be seen with the top panel beside it for the panel to move
-// there: a screen where both are about the same keeps the panel above.
-constexpr float kBesideGain = 1.1f;
 constexpr const char* kTopPanel = "MenuPanel/Canvas/TopImage";
 
 // The view fitted to the board: steeper where the screen's height allows, through the narrow
@@ -67,18 +64,6 @@ viewfit::Pose FittedView(const std::vector<eng::Vec3>& outline, const viewfit::P
         (reached(fit(mid)) ? wide : narrow) = mid;
     }
     return fit(wide);
-}
-
-// The height of the board on the screen in a view.
-float ShownHeight(const std::vector<eng::Vec3>& outline, const viewfit::Pose& view,
-                  const eng::Screen& screen) {
-    float top = 1e30f, bottom = -1e30f;
-    for (eng::Vec3 p : outline) {
-        const float y = viewfit::Project(view, screen.width, screen.height, p).y;
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-    }
-    return bottom - top;
 }
 
 bool SameScreen(const eng::Screen& a, const eng::Screen& b) {
@@ -151,56 +136,25 @@ void PlayScript::BoardOutline(std::vector<eng::Vec3>& points) const {
             points.push_back({board->CaleLocPointX(x), 0.03f, board->CaleLocPointY(y) - 0.1f});
 }
 
-viewfit::Area PlayScript::BoardArea() const {
-    return AreaWithPanel(TopPanelBeside);
+bool PlayScript::topPanelBeside() const {
+    return eng::Sideways(engine().screen()) && engine().find(kTopPanel);
 }
 
-viewfit::Area PlayScript::AreaWithPanel(bool beside) const {
+viewfit::Area PlayScript::BoardArea() const {
     const eng::Screen& screen = engine().screen();
     const eng::Rect safe = screen.safeArea();
     float top = safe.y, left = safe.x;
     if (eng::GameObject* panel = engine().find(kTopPanel)) {
-        // The panel keeps its size and its height from the top either way; beside the board it
-        // stands at the safe area's left edge.
+        // Upright, the panel stands across the top of the safe area; held sideways, as a column
+        // down its left edge, so that the board has the whole height.
         const eng::Rect r = eng::ResolveUiRect(*panel, screen);
-        if (beside)
-            left = std::max(left, safe.x + r.w);
+        if (eng::Sideways(screen))
+            left = std::max(left, r.x + r.w);
         else
             top = std::max(top, r.y + r.h);
     }
     const float border = kBorder * std::min(safe.w, safe.h);
     return {left + border, top + border, safe.x + safe.w - border, safe.y + safe.h - border};
-}
-
-bool PlayScript::PanelBesideShowsMore(const std::vector<eng::Vec3>& outline) const {
-    // On a screen held sideways the panel above the board takes its height from the board's;
-    // beside it, the board has the whole height.
-    const eng::Screen& screen = engine().screen();
-    if (screen.width <= screen.height || !engine().find(kTopPanel)) return false;
-    const viewfit::Pose above =
-        FittedView(outline, SetupView, _fDistance, screen, AreaWithPanel(false));
-    const viewfit::Pose beside =
-        FittedView(outline, SetupView, _fDistance, screen, AreaWithPanel(true));
-    return ShownHeight(outline, beside, screen) > kBesideGain * ShownHeight(outline, above, screen);
-}
-
-void PlayScript::PlaceTopPanel(bool beside) {
-    if (beside == TopPanelBeside) return;
-    TopPanelBeside = beside;
-    eng::GameObject* panel = engine().find(kTopPanel);
-    if (!panel || !panel->parent()) return;
-    // Every part of the panel is anchored to the middle of the canvas's top edge, or to its
-    // left end when the panel stands beside the board; offsets are measured from the anchor.
-    const float from = beside ? 0.5f : 0.0f, to = beside ? 0.0f : 0.5f;
-    const float shift = (from - to) * eng::kUiReferenceWidth;
-    for (eng::GameObject* part : panel->parent()->children()) {
-        auto* r = part->getComponent<eng::UiRect>();
-        if (!r || r->anchorMin.x != from || r->anchorMax.x != from) continue;
-        r->anchorMin.x = r->anchorMax.x = to;
-        r->offsetMin.x += shift;
-        r->offsetMax.x += shift;
-        r->changed();
-    }
 }
 
 void PlayScript::FitCameraToBoard() {
@@ -209,13 +163,12 @@ void PlayScript::FitCameraToBoard() {
     const std::vector<eng::Vec3> outline = BoardOutline();
     if (outline.empty()) return;
     ViewScreen = screen;
-    PlaceTopPanel(PanelBesideShowsMore(outline));
     const viewfit::Area area = BoardArea();
     const viewfit::Pose old = BoardView;
-    // The panel stands beside the board only for the board to be seen larger than the set-up's
-    // view shows it.
+    // With the panel beside it, the board is seen as large as the whole height allows, larger
+    // than the set-up's view shows it.
     BoardViewFitted =
-        TopPanelBeside || !viewfit::Shows(outline, SetupView, screen.width, screen.height, area);
+        topPanelBeside() || !viewfit::Shows(outline, SetupView, screen.width, screen.height, area);
     BoardView =
         BoardViewFitted ? FittedView(outline, SetupView, _fDistance, screen, area) : SetupView;
     for (size_t i = 0; i < 4; ++i)

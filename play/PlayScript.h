@@ -114,9 +114,9 @@ class PlayScript : public GameScript<PlayScript> {
     // The view every board is seen with, and whether it is the set-up's own.
     const viewfit::Pose& boardView() const { return BoardView; }
     bool boardViewFitted() const { return BoardViewFitted; }
-    // Whether the top panel stands beside the board (at the safe area's left edge) rather than
-    // above it.
-    bool topPanelBeside() const { return TopPanelBeside; }
+    // Whether the top panel stands beside the board (down the safe area's left edge, on a
+    // screen held sideways) rather than above it.
+    bool topPanelBeside() const;
     // What of a board must be seen (slot coordinates), and where on the screen; empty before the
     // board is laid out.
     std::vector<eng::Vec3> BoardOutline() const;
@@ -180,11 +180,6 @@ class PlayScript : public GameScript<PlayScript> {
     viewfit::Pose BoardView;
     bool BoardViewFitted = false;
     eng::Screen ViewScreen{0, 0};
-    bool TopPanelBeside = false;
-    // The free part of the screen with the top panel above the board or beside it.
-    viewfit::Area AreaWithPanel(bool beside) const;
-    bool PanelBesideShowsMore(const std::vector<eng::Vec3>& outline) const;
-    void PlaceTopPanel(bool beside);
 
     // Picking.
     eng::Ray _ray{};

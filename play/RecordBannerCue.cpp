@@ -35,14 +35,24 @@ void RecordBannerCue::Show() {
     const eng::Screen& screen = engine().screen();
     const eng::Rect safe = screen.safeArea();
     const eng::Rect f = eng::ResolveUiRect(*box, screen);
-    // Below the frame, or above it where there is more room; a banner of 4 : 1.
-    const float below = safe.y + safe.h - (f.y + f.h), above = f.y - safe.y;
-    const bool under = below >= above;
-    const float gap = 0.02f * f.h;
-    const float height = std::min(0.75f * f.w / 4, 0.8f * (under ? below : above) - gap);
+    // Below the frame, above it, or right of it (a screen held sideways has room only there),
+    // wherever the banner of 4 : 1 can be largest; never down in the ad banner's strip.
+    const float floor = safe.y + safe.h - std::min(screen.bannerHeight, safe.h);
+    const float below = floor - (f.y + f.h), above = f.y - safe.y;
+    const float right = safe.x + safe.w - (f.x + f.w);
+    const float gap = 0.02f * f.h, most = 0.75f * f.w / 4;
+    const float under = std::min(most, 0.8f * below - gap);
+    const float over = std::min(most, 0.8f * above - gap);
+    const float beside = std::min(most, (0.8f * right - gap) / 4);
+    const float height = std::max({under, over, beside});
     if (height <= 0) return;
-    const float cx = f.x + f.w / 2;
-    const float restY = under ? f.y + f.h + gap + height / 2 : f.y - gap - height / 2;
+    float cx = f.x + f.w / 2, restY = f.y + f.h + gap + height / 2;
+    if (height == over && height != under) {
+        restY = f.y - gap - height / 2;
+    } else if (height == beside && height != under) {
+        cx = f.x + f.w + gap + 2 * height;
+        restY = f.y + f.h / 2;
+    }
     // It starts one banner and a gap higher: behind the frame's foot, or higher up the screen.
     const float startY = restY - height - gap;
     const eng::Vec3 rest = PointAt(engine(), *cam, {cx, restY}, distance);

@@ -1,7 +1,7 @@
 // RecordBannerCue: when a finished game has set a new best time, shows the new-record banner of
 // the TextProc on its object as the final panel opens. The banner rests just below the panel's
-// frame (above it where the screen has more room there), facing the camera, and slides in from
-// behind the frame and back out behind it, as TextProc moves it.
+// frame (above it, or right of it, where the screen has more room there), facing the camera, and
+// slides in from above and back out, as TextProc moves it.
 #pragma once
 
 #include "platform/Engine.h"

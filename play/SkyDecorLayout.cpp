@@ -42,6 +42,14 @@ Placing InTwo(const Box& a, const Box& b, bool stacked) {
     return p;
 }
 
+// All four ornaments in one box, two by two.
+Placing InOne(const Box& a) {
+    Placing p;
+    p.size = std::min(a.width(), a.height()) * 0.5f;
+    p.at = {a.at(0.25f, 0.25f), a.at(0.75f, 0.25f), a.at(0.25f, 0.75f), a.at(0.75f, 0.75f)};
+    return p;
+}
+
 }  // namespace
 
 void SkyDecorLayout::OnGUI() {
@@ -78,34 +86,42 @@ void SkyDecorLayout::OnGUI() {
                  std::max(board.bottom, s.y)};
     }
     const eng::Rect safe = screen.safeArea();
+    const Box whole{safe.x, safe.y, safe.x + safe.w, safe.y + safe.h};
     Box panel{safe.x, safe.y, safe.x + safe.w, area.top};
     if (engine().find("MenuPanel/Canvas/TopImage"))
-        panel = {top.x, safe.y, top.x + top.w, top.y + top.h};
-    // Above and below the board, beside it, or beside the top panel above it: whichever leaves
-    // most room.
+        panel = {top.x, top.y, top.x + top.w, top.y + top.h};
+    const bool beside = play->topPanelBeside();
+    // Above and below the board, or beside it; and beside the top panel above the board, or
+    // under the panel that stands beside it, alone or with the room right of the board: whichever
+    // leaves most room.
+    const Box besideBoardRight{board.right, area.top, area.right, area.bottom};
+    const Box underPanel{whole.left, panel.bottom, std::max(panel.right, board.left), whole.bottom};
     const Placing options[] = {
         InTwo({area.left, area.top, area.right, board.top},
               {area.left, board.bottom, area.right, area.bottom}, false),
-        InTwo({area.left, area.top, board.left, area.bottom},
-              {board.right, area.top, area.right, area.bottom}, true),
-        InTwo({safe.x, safe.y, panel.left, panel.bottom},
-              {panel.right, safe.y, safe.x + safe.w, panel.bottom}, true),
+        InTwo({area.left, area.top, board.left, area.bottom}, besideBoardRight, true),
+        beside ? InOne(underPanel)
+               : InTwo({whole.left, whole.top, panel.left, panel.bottom},
+                       {panel.right, whole.top, whole.right, panel.bottom}, true),
+        beside ? InTwo(underPanel, besideBoardRight, true) : Placing{{}, 0},
     };
-    // Beside a panel that stands beside the board, the board itself lies: that room is not free.
-    const size_t choices = play->topPanelBeside() ? 2 : 3;
     const Placing* best = &options[0];
-    for (size_t i = 1; i < choices; ++i)
-        if (options[i].size > best->size) best = &options[i];
+    for (const Placing& p : options)
+        if (p.size > best->size) best = &p;
     // As large as the room allows with the ornament turned any way (its diagonal fits), within a
-    // sixth of the screen's shorter side, and never a dot.
+    // sixth of the screen's shorter side, and never a dot; and wherever the room was too small
+    // for even that, moved in so that the whole ornament stays on the screen.
     const float shorter = std::min(safe.w, safe.h);
     const float size = std::clamp(best->size * 0.68f, 0.035f * shorter, 0.16f * shorter);
+    const float reach = size * 0.71f;
     const float scale = eng::UiScale(screen);
     for (size_t i = 0; i < spots.size(); ++i) {
         eng::GameObject* spot = spots[i].get();
         auto* anchor = spot ? spot->getComponent<ViewAnchor>() : nullptr;
         if (!anchor || safe.w <= 0 || safe.h <= 0 || scale <= 0) continue;
-        anchor->anchor = {(best->at[i].x - safe.x) / safe.w, (best->at[i].y - safe.y) / safe.h};
+        const eng::Vec2 at{std::clamp(best->at[i].x, whole.left + reach, whole.right - reach),
+                           std::clamp(best->at[i].y, whole.top + reach, whole.bottom - reach)};
+        anchor->anchor = {(at.x - safe.x) / safe.w, (at.y - safe.y) / safe.h};
         anchor->offset = {0, 0};
         anchor->unitPixels = size / scale;
     }

@@ -106,8 +106,15 @@ void BuildMenuDecorations(eng::Engine& engine) {
     // the menu's buttons: the title, then the style picture, then the buttons from 900 down.
     eng::GameObject* root = engine.createObject("MenuDecorations");
     constexpr eng::Vec2 kMiddle{0.5f, 0.5f};
-    AddTitle(engine, Spot(engine, "TitleSpot", root, kMiddle, {0, 370 - 960}, 450, 5));
-    AddStyle(engine, Spot(engine, "StyleSpot", root, kMiddle, {0, 730 - 960}, 260, 5));
+    // Held sideways, the two stand one above the other left of the buttons.
+    eng::GameObject* title = Spot(engine, "TitleSpot", root, kMiddle, {0, 370 - 960}, 450, 5);
+    title->getComponent<ViewAnchor>()->sideways =
+        ViewAnchor::Place{kMiddle, {-kMenuSideColumn + 10, -120}, 400};
+    AddTitle(engine, title);
+    eng::GameObject* style = Spot(engine, "StyleSpot", root, kMiddle, {0, 730 - 960}, 260, 5);
+    style->getComponent<ViewAnchor>()->sideways =
+        ViewAnchor::Place{kMiddle, {-kMenuSideColumn, 250}};
+    AddStyle(engine, style);
     AddOrnaments(engine, Spot(engine, "RingSpot", root, {0, 0}, {110, 110}, 130, 5),
                  Spot(engine, "StarSpot", root, {1, 0}, {-110, 110}, 130, 5),
                  Spot(engine, "LeafSpotL", root, {0, 1}, {110, -300}, 130, 5),

@@ -32,6 +32,10 @@ inline constexpr float kShadeDistance = 3.0f;
 inline constexpr int kShadeOrder = 100;
 inline constexpr float kBannerDistance = 2.0f;
 
+// Held sideways, the menu's buttons stand this many reference pixels right of the middle, and
+// its title and style picture as far left of it.
+inline constexpr float kMenuSideColumn = 400.0f;
+
 // Pitch of the play camera as the scene builds it, degrees below the horizon, looking along +z at
 // the board: the view of the set-up's camera positions. Where that view leaves part of a board
 // off the free part of the screen, the play screen fits a view of its own, looking down more
@@ -44,6 +48,9 @@ namespace ui {
 eng::GameObject* Rect(eng::Engine& e, const std::string& name, eng::GameObject* parent,
                       eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Vec2 offsetMin,
                       eng::Vec2 offsetMax);
+// Where `obj`'s rectangle lies on a screen held sideways, anchored and offset likewise.
+void Sideways(eng::GameObject* obj, eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Vec2 offsetMin,
+              eng::Vec2 offsetMax);
 // A full-parent canvas.
 eng::GameObject* Canvas(eng::Engine& e, eng::GameObject* parent);
 eng::UiImage& Image(eng::Engine& e, eng::GameObject* obj, const std::string& sprite,

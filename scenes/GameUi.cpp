@@ -15,6 +15,12 @@ eng::GameObject* Rect(eng::Engine& e, const std::string& name, eng::GameObject* 
     return o;
 }
 
+void Sideways(eng::GameObject* obj, eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Vec2 offsetMin,
+              eng::Vec2 offsetMax) {
+    if (auto* r = obj->getComponent<eng::UiRect>())
+        r->sideways = eng::UiPlacement{anchorMin, anchorMax, offsetMin, offsetMax};
+}
+
 eng::GameObject* Canvas(eng::Engine& e, eng::GameObject* parent) {
     return Rect(e, "Canvas", parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
 }

@@ -20,7 +20,10 @@ void DialogCard(eng::Engine& e, eng::GameObject* canvas, const DialogText& title
 void BuildFinalPanel(eng::Engine& e, eng::GameObject* play) {
     eng::GameObject* panel = e.createObject("FinalPanel");
     eng::GameObject* pass = e.createObject("FinalPass", panel);
+    // The panel stands in the middle of the safe area above the ad banner's strip: the banner
+    // comes back while the panel is open, and covers none of it.
     eng::GameObject* canvas = ui::Canvas(e, pass);
+    canvas->getComponent<eng::UiRect>()->aboveBanner = true;
     // Again and Home are reached with the keys and the pad too; back goes home.
     auto& keys = pass->addComponent<eng::UiFocusGroup>();
     keys.backTarget = play;

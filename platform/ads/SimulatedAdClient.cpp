@@ -132,9 +132,12 @@ class SimBanner : public BannerAd, public SimAd {
     AdEvents& ev() override { return events; }
     void onLoaded() override {
         Engine& e = *reg_->engine;
-        float h = reg_->settings ? reg_->settings->bannerHeight : 150;
-        strip_ = Placeholder(e, "TestAdBanner", {0, 1}, {1, 1}, {0, -h}, {0, 0}, kBannerBack,
-                             "Test ad - banner", kLabel, 40);
+        const SimulatedAdConfig defaults;
+        const SimulatedAdConfig& c = reg_->settings ? *reg_->settings : defaults;
+        strip_ = Placeholder(e, "TestAdBanner", {0, 1}, {1, 1}, {0, -c.bannerHeight}, {0, 0},
+                             kBannerBack, "Test ad - banner", kLabel, 40);
+        strip_->getComponent<UiRect>()->sideways =
+            UiPlacement{{0, 1}, {1, 1}, {0, -c.bannerHeightSideways}, {0, 0}};
         record("show");
     }
 
@@ -281,6 +284,11 @@ std::unique_ptr<RewardedAd> SimulatedAdClient::createRewarded(const std::string&
 
 const std::vector<SimulatedAdClient::Record>& SimulatedAdClient::history() const {
     return registry_->history;
+}
+
+float SimulatedAdClient::bannerHeight(const Screen& screen) const {
+    return (Sideways(screen) ? settings_.bannerHeightSideways : settings_.bannerHeight) *
+           UiScale(screen);
 }
 
 void SimulatedAdClient::tick(float dt) {

@@ -21,7 +21,10 @@ struct SimulatedAdConfig {
     float loadDelay = 1.0f;         // seconds until a requested ad has loaded
     float interstitialSeconds = 5;  // an unanswered interstitial closes by itself
     bool failLoads = false;         // every load fails instead
-    float bannerHeight = 150;       // reference pixels
+    // The banner strip's height in reference pixels, upright and sideways: about the share of
+    // the screen a phone's banner takes held either way.
+    float bannerHeight = 150;
+    float bannerHeightSideways = 90;
 };
 
 class SimulatedAdClient : public AdClient {
@@ -37,6 +40,7 @@ class SimulatedAdClient : public AdClient {
     std::unique_ptr<InterstitialAd> createInterstitial(const std::string& unitId) override;
     std::unique_ptr<RewardedAd> createRewarded(const std::string& unitId) override;
     void tick(float dt) override;
+    float bannerHeight(const Screen& screen) const override;
 
     SimulatedAdConfig& config() { return settings_; }
     const RequestConfiguration& requestConfiguration() const { return config_; }

@@ -14,14 +14,20 @@ Rect Screen::safeArea() const {
     return {left, top, right - left, bottom - top};
 }
 
+bool Sideways(const Screen& screen) {
+    return screen.width > screen.height;
+}
+
 float UiScale(const Screen& screen) {
     const Rect area = screen.safeArea();
+    if (Sideways(screen)) return std::min(area.w / kUiReferenceHeight, area.h / kUiReferenceWidth);
     return std::min(area.w / kUiReferenceWidth, area.h / kUiReferenceHeight);
 }
 
 Rect ResolveUiRect(const GameObject& obj, const Screen& screen) {
     const UiRect* r = obj.getComponent<UiRect>();
-    Rect parent = screen.safeArea();
+    const Rect safe = screen.safeArea();
+    Rect parent = safe;
     if (r && r->fillScreen) {
         parent = {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     } else {
@@ -32,11 +38,20 @@ Rect ResolveUiRect(const GameObject& obj, const Screen& screen) {
             }
     }
     if (!r) return parent;
-    float s = UiScale(screen);
-    float x0 = parent.x + r->anchorMin.x * parent.w + r->offsetMin.x * s;
-    float y0 = parent.y + r->anchorMin.y * parent.h + r->offsetMin.y * s;
-    float x1 = parent.x + r->anchorMax.x * parent.w + r->offsetMax.x * s;
-    float y1 = parent.y + r->anchorMax.y * parent.h + r->offsetMax.y * s;
+    if (r->aboveBanner) {
+        const float free = safe.y + safe.h - std::min(screen.bannerHeight, safe.h);
+        parent.h = std::max(std::min(parent.y + parent.h, free) - parent.y, 0.0f);
+    }
+    const bool turned = r->sideways && Sideways(screen);
+    const Vec2 anchorMin = turned ? r->sideways->anchorMin : r->anchorMin;
+    const Vec2 anchorMax = turned ? r->sideways->anchorMax : r->anchorMax;
+    const Vec2 offsetMin = turned ? r->sideways->offsetMin : r->offsetMin;
+    const Vec2 offsetMax = turned ? r->sideways->offsetMax : r->offsetMax;
+    const float s = UiScale(screen);
+    const float x0 = parent.x + anchorMin.x * parent.w + offsetMin.x * s;
+    const float y0 = parent.y + anchorMin.y * parent.h + offsetMin.y * s;
+    const float x1 = parent.x + anchorMax.x * parent.w + offsetMax.x * s;
+    const float y1 = parent.y + anchorMax.y * parent.h + offsetMax.y * s;
     return {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/NullAdClient.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace eng {
@@ -325,6 +326,8 @@ void Engine::frame(float dt) {
     executor_.runPending();
     ads_->tick(dt);
     prefs_->tick();
+    const float banner = ads_->bannerHeight(screen_);
+    screen_.bannerHeight = std::isfinite(banner) && banner > 0 ? banner : 0;
     if (paused_) {
         ui_.step();
         runGuiPasses();

@@ -426,6 +426,7 @@ Inputs DrawList::State::inputsOf(const Entry& e) const {
             in.picture = img.sprite;
             in.color = img.color;
             in.variant = static_cast<int>(img.preserveAspect);
+            in.numbers = {img.border, uiScale()};
             break;
         }
         case Kind::UiText: {
@@ -467,7 +468,8 @@ void DrawList::State::make(Entry& e, RegionSource& rs) {
             MakeParticles(m, view, o, static_cast<const eng::ParticleEffect&>(*e.component), rs);
             break;
         case Kind::UiImage:
-            MakeUiImage(m, rectOf(o), static_cast<const eng::UiImage&>(*e.component), rs);
+            MakeUiImage(m, rectOf(o), static_cast<const eng::UiImage&>(*e.component), uiScale(),
+                        rs);
             break;
         case Kind::UiText:
             MakeUiText(m, rectOf(o), static_cast<const eng::UiText&>(*e.component), uiScale(), rs);
@@ -612,7 +614,8 @@ void DrawList::update(eng::Engine& engine, RegionSource& regions) {
     const bool resized =
         now.width != s.screen.width || now.height != s.screen.height ||
         now.safe.top != s.screen.safe.top || now.safe.right != s.screen.safe.right ||
-        now.safe.bottom != s.screen.safe.bottom || now.safe.left != s.screen.safe.left;
+        now.safe.bottom != s.screen.safe.bottom || now.safe.left != s.screen.safe.left ||
+        now.bannerHeight != s.screen.bannerHeight;
     s.screen = now;
     const eng::Camera* cam = engine.mainCamera();
     bool viewChanged = (cam != nullptr) != s.hasCamera;

@@ -57,6 +57,31 @@ Region PictureOf(Made& out, RegionSource& rs, const eng::Sprite& s) {
     return r;
 }
 
+// A picture whose edge bands keep their size: nine quads, the corners unstretched, the edges
+// stretched along their length, the middle both ways. A band never takes more than half the
+// rectangle.
+void MakeFramedImage(Made& out, const eng::Rect& rc, const eng::UiImage& img, float uiScale,
+                     const Region& r) {
+    const float pw = static_cast<float>(std::max(img.sprite->width, 1));
+    const float ph = static_cast<float>(std::max(img.sprite->height, 1));
+    const float band = std::min({img.border * uiScale, rc.w * 0.5f, rc.h * 0.5f});
+    const float bu = std::min(img.border / pw, 0.5f), bv = std::min(img.border / ph, 0.5f);
+    const float xs[4] = {rc.x, rc.x + band, rc.x + rc.w - band, rc.x + rc.w};
+    const float ys[4] = {rc.y, rc.y + band, rc.y + rc.h - band, rc.y + rc.h};
+    const float us[4] = {0, bu, 1 - bu, 1}, vs[4] = {0, bv, 1 - bv, 1};
+    out.begin(Pass::Ui, 0, 0, r.page);
+    const auto colour = Pack(img.color);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Region part = r;
+            part.u0 = r.u0 + (r.u1 - r.u0) * us[col];
+            part.u1 = r.u0 + (r.u1 - r.u0) * us[col + 1];
+            part.v0 = r.v0 + (r.v1 - r.v0) * vs[row];
+            part.v1 = r.v0 + (r.v1 - r.v0) * vs[row + 1];
+            out.quad(Rect2(xs[col], ys[row], xs[col + 1], ys[row + 1]), part, colour);
+        }
+}
+
 }  // namespace
 
 void Made::quad(const std::array<Vec3, 4>& p, const Region& r, std::array<uint8_t, 4> c0,
@@ -198,9 +223,14 @@ void MakeParticles(Made& out, const View& v, const eng::GameObject& o,
     }
 }
 
-void MakeUiImage(Made& out, const eng::Rect& rc, const eng::UiImage& img, RegionSource& rs) {
+void MakeUiImage(Made& out, const eng::Rect& rc, const eng::UiImage& img, float uiScale,
+                 RegionSource& rs) {
     if (img.color.a <= 0) return;
     Region r = img.sprite ? PictureOf(out, rs, *img.sprite) : rs.white();
+    if (img.sprite && img.border > 0 && !img.preserveAspect) {
+        MakeFramedImage(out, rc, img, uiScale, r);
+        return;
+    }
     float x = rc.x, y = rc.y, w = rc.w, h = rc.h;
     if (img.sprite && img.preserveAspect && r.width > 0 && r.height > 0 && w > 0 && h > 0) {
         float aspect =

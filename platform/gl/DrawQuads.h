@@ -54,7 +54,8 @@ void MakeLine(Made& out, const View& v, const eng::GameObject& o, const eng::Lin
 void MakeParticles(Made& out, const View& v, const eng::GameObject& o,
                    const eng::ParticleEffect& fx, RegionSource& rs);
 // Screen drawables, in pixels from the top-left corner.
-void MakeUiImage(Made& out, const eng::Rect& rc, const eng::UiImage& img, RegionSource& rs);
+void MakeUiImage(Made& out, const eng::Rect& rc, const eng::UiImage& img, float uiScale,
+                 RegionSource& rs);
 void MakeUiText(Made& out, const eng::Rect& rc, const eng::UiText& t, float uiScale,
                 RegionSource& rs);
 

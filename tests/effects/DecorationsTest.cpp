@@ -50,7 +50,10 @@ const char* const kOrnaments[] = {"DecorRing", "DecorStar", "DecorLeafL", "Decor
 struct Shape {
     int w, h;
 };
-const Shape kShapes[] = {{1080, 2520}, {1170, 2532}, {1080, 1920}, {1536, 2048}, {2048, 1536}};
+// Phones upright (9:21, 9:19.5, 9:16), a tablet either way, a phone held sideways and a desktop
+// browser's window.
+const Shape kShapes[] = {{1080, 2520}, {1170, 2532}, {1080, 1920}, {1536, 2048},
+                         {2048, 1536}, {2532, 1170}, {2560, 1440}};
 
 std::string Name(const Shape& s) {
     return std::to_string(s.w) + "x" + std::to_string(s.h);
@@ -74,11 +77,16 @@ TEST(Decorations, MenuShowsTheTitleAndStyleAboveTheButtonsAndAnimatesThem) {
         g.app().stepSeconds(4.0f);  // both have had their turn
         const Rect safe = e.screen().safeArea();
         const Rect easy = ResolveUiRect(*e.find("MenuGroup/Canvas/PbEasy"), e.screen());
+        // Upright they stand above the buttons, held sideways left of them.
         for (GameObject* o : {logo, style}) {
             const Quad q = OnScreen(e, *o);
             EXPECT_TRUE(Inside(q, safe)) << Name(s) << " " << o->parent()->name();
-            EXPECT_LE(q.bottom, easy.y) << Name(s) << " " << o->parent()->name();
+            if (s.w > s.h)
+                EXPECT_LE(q.right, easy.x) << Name(s) << " " << o->parent()->name();
+            else
+                EXPECT_LE(q.bottom, easy.y) << Name(s) << " " << o->parent()->name();
         }
+        EXPECT_LE(OnScreen(e, *logo).bottom, OnScreen(e, *style).top) << Name(s);
         for (const char* name : kOrnaments) {
             const Quad q = OnScreen(e, *e.find(name));
             EXPECT_TRUE(Inside(q, safe)) << Name(s) << " " << name;

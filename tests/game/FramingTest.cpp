@@ -102,15 +102,17 @@ TEST(Framing, EveryTileAndTheMarginRingAreOnScreenAndBigEnoughToTap) {
 }
 
 TEST(Framing, TheSetUpViewStaysWhereItShowsTheBoardAndEveryBoardSharesTheView) {
-    // A phone held sideways shows the board larger with the top panel beside it: the panel goes
-    // there and the view is fitted to the whole height. A tablet held sideways keeps both.
+    // Held sideways, the top panel stands beside the board and the view is fitted to the whole
+    // height; upright, the panel stands above it, and a screen near square keeps the set-up's
+    // view.
     struct Case {
         int w, h;
         bool fitted, beside;
-    } cases[] = {{2048, 1536, false, false},
+    } cases[] = {{2000, 2040, false, false},
                  {1080, 1920, true, false},
                  {1080, 2340, true, false},
-                 {2532, 1170, true, true}};
+                 {2532, 1170, true, true},
+                 {2048, 1536, true, true}};
     for (const Case& c : cases) {
         gametest::GameOptions o;
         o.width = c.w;
@@ -139,11 +141,15 @@ TEST(Framing, TheSetUpViewStaysWhereItShowsTheBoardAndEveryBoardSharesTheView) {
         EXPECT_NEAR(cam->gameObject().eulerAngles().x, view.pitch, 1e-3f);
         if (c.fitted) {
             // A fitted board is seen from farther away, through a narrower view, and more
-            // steeply where the height leaves room for it (not on a screen held sideways).
-            if (c.w < c.h)
+            // steeply where the height leaves room for it (not on a phone held sideways).
+            if (c.w < c.h) {
                 EXPECT_GT(view.pitch, 43.5f);
-            else
-                EXPECT_FLOAT_EQ(view.pitch, 43.5f);
+            } else {
+                EXPECT_GE(view.pitch, 43.5f - 1e-3f);
+                if (c.w > 2 * c.h) {
+                    EXPECT_FLOAT_EQ(view.pitch, 43.5f);
+                }
+            }
             const float tableFov = c.w > c.h ? 27.0f : c.h > 2000 ? 44.0f : 35.0f;  // hard mode
             EXPECT_LT(view.fieldOfView, tableFov);
         } else {
