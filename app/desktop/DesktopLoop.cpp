@@ -23,6 +23,7 @@ DriverOptions DriverOptionsOf(const Options& o) {
     d.pause = o.shots.count("paused") != 0;
     d.tapPair = d.tapPair || d.pause;
     if (o.shots.count("menu_later")) d.menuSeconds = 4.8f;
+    d.showHelp = o.shots.count("help") != 0;
     return d;
 }
 

@@ -92,6 +92,7 @@ void GameDriver::noteScene(float dt) {
 void GameDriver::noteMoments(float dt) {
     if (scene_ == "Menu" && inScene_ > 1.5f) reach(Moment::Menu);
     if (scene_ == "Menu" && inScene_ > 4.6f) reach(Moment::MenuLater);
+    if (scene_ == "Menu" && helpOpened_ >= 0 && inScene_ > helpOpened_ + 0.4f) reach(Moment::Help);
     if (scene_ == "MainGame" && player_.board() && player_.boardReady()) reach(Moment::Play);
     if (PlayScript* p = player_.play(); p && p->runStep() >= 12002) {
         reach(Moment::Final);
@@ -101,8 +102,15 @@ void GameDriver::noteMoments(float dt) {
 }
 
 void GameDriver::stepMenu() {
-    if (scene_ == "Menu" && inScene_ > opt_.menuSeconds && opt_.mode >= 0 &&
-        player_.pressButton("OnButtonPlay", opt_.mode)) {
+    if (scene_ != "Menu" || inScene_ <= opt_.menuSeconds) return;
+    if (opt_.showHelp && helpOpened_ < 0) {
+        if (player_.pressButton("OnButtonHelp")) helpOpened_ = inScene_;
+        return;
+    }
+    // The menu takes no press for a moment after the help picture opens; the press that closes
+    // it reaches the mode button beneath.
+    if (helpOpened_ >= 0 && inScene_ < helpOpened_ + 1.0f) return;
+    if (opt_.mode >= 0 && player_.pressButton("OnButtonPlay", opt_.mode)) {
         step_ = opt_.cursor ? Step::Cursor : Step::WaitBoard;
         wait_ = 0.5f;
     }

@@ -21,6 +21,7 @@ struct DriverOptions {
     // Seconds in the menu before the mode button is pressed (the menu's animations are over by
     // "menu_later").
     float menuSeconds = 2.0f;
+    bool showHelp = false;  // open the help picture then, and choose the mode a second later
 };
 
 class GameDriver {
@@ -66,6 +67,7 @@ class GameDriver {
     float wait_ = 0;
     float inScene_ = 0;
     float sinceFinal_ = -1;
+    float helpOpened_ = -1;  // time in the menu the help picture was opened at
     std::string scene_;
     autoplay::Pair pair_{};
     bool hintDone_ = false;

@@ -12,6 +12,7 @@ namespace app {
 enum class Moment : uint8_t {
     Menu,
     MenuLater,
+    Help,
     Play,
     Cursor,
     Selected,
@@ -23,9 +24,9 @@ enum class Moment : uint8_t {
 };
 
 // The names the command line gives them, in the order of the enum.
-inline constexpr std::array<std::string_view, 10> kMomentNames = {
-    "menu", "menu_later", "play",   "cursor", "selected",
-    "line", "hint",       "paused", "final",  "record"};
+inline constexpr std::array<std::string_view, 11> kMomentNames = {
+    "menu", "menu_later", "help",   "play",  "cursor", "selected",
+    "line", "hint",       "paused", "final", "record"};
 
 // The moment called `name`, or nothing when no moment has that name.
 inline std::optional<Moment> MomentNamed(std::string_view name) {

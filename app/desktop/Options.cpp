@@ -126,7 +126,9 @@ const OptionRule kOptions[] = {
     {"--screenshot", "FILE", "write the last frame to a PNG file",
      [](Cursor& c, Options& o) { return c.value("--screenshot", o.screenshot); }},
     {"--shot", "MOMENT=FILE",
-     "write a PNG at MOMENT: menu play cursor selected line hint paused final, or fN", Shot},
+     "write a PNG at MOMENT: menu menu_later help play cursor selected line hint paused final "
+     "record, or fN",
+     Shot},
     {.name = "--exit-after-shots",
      .argument = "",
      .help = "stop once every --shot is written",

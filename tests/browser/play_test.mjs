@@ -4,16 +4,19 @@
 // pause while the page is hidden (its cover shown when the page comes back), a gamepad that
 // pauses and resumes, and a start without network from the service worker's copy;
 // the first screens drawn whole in English and in Chinese before the rest of the game arrives.
-// Then, on every screen shape a player holds (9:21, 9:19.5, 9:16, 3:4 and a tablet held
-// sideways), in both modes: the game covers the whole page with nothing black along its edges,
-// every tile's corners and the margin ring lie in the free part of the screen, the smallest tile
-// is measured and held to its target, and the menu's title and the play screen's ring are seen
-// to move. All of that on the test page (--site), which answers the test's queries; the page
+// Then, on every screen shape a player holds (phones upright from 9:16 to 9:20, a tablet either
+// way, a phone held sideways, a desktop browser), in both modes: the game covers the whole page
+// with nothing black along its edges, every tile's corners and the margin ring lie in the free
+// part of the screen, the smallest tile is measured and held to its target, the ornaments stand
+// whole on screen, every button is large enough for a finger and every label for an eye, the
+// help picture (and the final panel of the game above) lies whole above the ad banner, and the
+// menu's title and the play screen's ring are seen to move. All of that on the test page (--site), which answers the test's queries; the page
 // players get (--players-site) is held to answering none: no test query in its scripts, none of
 // their JSON in its program, nothing of them on the running page, and its first visit measured.
 //
 // node play_test.mjs --site DIR --players-site DIR --out DIR [--chromium PATH] [--modules DIR]
-// Writes menu.png, play.png, paused.png, final.png and a menu and play picture of every shape into --out,
+// Writes menu.png, play.png, paused.png, final.png and a menu, help and play picture of every
+// shape into --out,
 // and figures.json with the measurements.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -42,14 +45,27 @@ const PHONE = {width: 390, height: 844};
 const NOTCH = {top: 47, bottom: 34};
 // Shapes and, where they were measured before, the smallest tap targets wanted (CSS pixels);
 // elsewhere at least the 24 x 24 of WCAG 2.2 (success criterion 2.5.8). (The other phone measured
-// before, 360 x 740, is held to its targets by the framing test of the same engine.)
+// before, 360 x 740, is held to its targets by the framing test of the same engine.) The phone
+// held sideways has its notch at a side and its home indicator at the foot.
 const SHAPES = [
   {name: '9:19.5', width: 390, height: 844, easy: [38, 34], hard: [32, 27]},
-  {name: '9:21', width: 360, height: 840},
+  {name: '9:18.5', width: 360, height: 740},
+  {name: '9:20', width: 360, height: 800},
+  {name: '9:20 large', width: 412, height: 915},
   {name: '9:16', width: 360, height: 640},
   {name: '3:4', width: 768, height: 1024},
   {name: '4:3 tablet held sideways', width: 1024, height: 768},
+  // Its board has the whole height, some 369 px for a hard board's twelve rows and the margin
+  // ring: a little under 24 px a row (the framing test holds the same).
+  {name: '19.5:9 phone held sideways', width: 844, height: 390, notch: {top: 0, right: 47, bottom: 21, left: 47},
+    easy: [40, 30], hard: [32, 23.5]},
+  {name: '16:9 desktop browser', width: 1280, height: 720},
 ];
+// The smallest button a finger is sure to hit (CSS pixels): 44 on a phone held upright; held
+// sideways the screen's height is short, and 32 is what is asked there (the 24 of WCAG 2.2's
+// success criterion 2.5.8 is the floor). Letters at least 11 CSS pixels, as drawn.
+const leastButton = (view) => (view.width > view.height ? 32 : 44);
+const LEAST_TEXT = 11;
 const failures = [];
 const figures = {};
 
@@ -416,11 +432,112 @@ async function checkBoardFrame(page, where) {
   return {w: Math.round(w * 10) / 10, h: Math.round(h * 10) / 10, board};
 }
 
-// One shape: the menu, then a game of each mode up to its first board in play.
+// A phone's notch and home indicator: the page measures them as env(safe-area-inset-*), which the
+// emulation does not give, so they are set on the page's probe.
+async function setNotch(context, notch) {
+  await context.addInitScript((n) => {
+    document.addEventListener('DOMContentLoaded', () => {
+      const s = document.createElement('style');
+      s.textContent = `#safe-area { padding: ${n.top || 0}px ${n.right || 0}px ${n.bottom || 0}px ${n.left || 0}px !important; }`;
+      document.head.appendChild(s);
+    });
+  }, notch);
+}
+
+const within = (b, [l, t, r, bottom]) => b.x >= l - 0.5 && b.y >= t - 0.5 && b.x + b.w <= r + 0.5 && b.y + b.h <= bottom + 0.5;
+const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+
+// Every button a finger can hit and every label an eye can read, all on the safe area. The
+// letters are measured with the game's own font, as the renderer draws a label that would spill
+// out of its box smaller.
+async function checkControls(page, where) {
+  const view = page.viewportSize();
+  const layout = await page.evaluate(async () => {
+    if (!window.twinpathUiFont) {
+      const face = new FontFace('TwinpathUi', FS.readFile('/assets/fonts/ui.ttf'));
+      await face.load();
+      document.fonts.add(face);
+      window.twinpathUiFont = true;
+    }
+    const ctx = document.createElement('canvas').getContext('2d');
+    const layout = Module.twinpathLayout();
+    for (const t of layout.texts) {
+      ctx.font = `${t.px}px TwinpathUi`;
+      const widest = Math.max(...t.text.split('\n').map((l) => ctx.measureText(l).width));
+      t.drawn = widest > t.w ? t.px * t.w / widest : t.px;
+    }
+    return layout;
+  });
+  const least = leastButton(view);
+  const all = await buttons(page);
+  check(all.length >= 2, `${where}: ${all.length} buttons on screen`);
+  const small = all.filter((b) => Math.min(b.w, b.h) < least || !within(b, layout.safe));
+  check(small.length === 0, `${where}: every button at least ${least}x${least} CSS px and on the safe area (${small.map((b) => `${b.path} ${b.w}x${b.h} at ${b.x},${b.y}`).join('; ')})`);
+  const texts = layout.texts.filter((t) => !t.path.startsWith('TestAd'));  // the ad network's own
+  const unread = texts.filter((t) => t.drawn < LEAST_TEXT - 0.05 || !within(t, layout.safe));
+  check(unread.length === 0, `${where}: every label drawn at least ${LEAST_TEXT} CSS px high on the safe area (${unread.map((t) => `"${t.text}" ${t.drawn.toFixed(1)} px`).join('; ')})`);
+  const smallest = Math.min(...all.map((b) => Math.min(b.w, b.h)));
+  const letters = Math.min(...texts.map((t) => t.drawn));
+  figures.controls = figures.controls || {};
+  figures.controls[where] = {button: Math.round(smallest * 10) / 10, letters: Math.round(letters * 10) / 10};
+  return layout;
+}
+
+// A picture of the interface (`name`, its shape kept where it is drawn so) whole within the safe
+// area above the ad banner's strip, while the banner shows and covers none of it.
+async function checkAboveBanner(page, where, name) {
+  await until(page, () => Module.twinpathLayout().images.some((i) => i.path.startsWith('TestAdBanner')), null,
+    `${where}: the banner`, 5000);
+  const layout = await page.evaluate(() => Module.twinpathLayout());
+  const image = layout.images.find((i) => i.path.endsWith('/' + name));
+  const banner = layout.images.find((i) => i.path.startsWith('TestAdBanner'));
+  if (!check(image, `${where}: ${name} is shown`)) return;
+  let box = {x: image.x, y: image.y, w: image.w, h: image.h};
+  if (image.keepsShape && image.pictureW > 0 && image.pictureH > 0) {
+    const aspect = image.pictureW / image.pictureH;
+    box = box.w / box.h > aspect
+      ? {x: box.x + (box.w - box.h * aspect) / 2, y: box.y, w: box.h * aspect, h: box.h}
+      : {x: box.x, y: box.y + (box.h - box.w / aspect) / 2, w: box.w, h: box.w / aspect};
+  }
+  const [l, t, r, b] = layout.safe;
+  const free = [l, t, r, b - layout.banner];
+  check(within(box, free) && !overlaps(box, banner),
+    `${where}: ${name} ${JSON.stringify(box)} lies whole in the safe area above the banner (${JSON.stringify(free)}, banner at ${banner.y})`);
+}
+
+// The help picture, opened from the menu and closed by a tap away from the buttons.
+async function checkHelp(page, where, file) {
+  await tapButton(page, 'OnButtonHelp');
+  await until(page, () => Module.twinpathLayout().images.some((i) => i.path.endsWith('/HelpImage')), null,
+    `${where}: the help picture`);
+  await sleep(300);
+  await checkAboveBanner(page, `${where} help`, 'HelpImage');
+  await page.screenshot({path: path.join(out, `help-${file}.png`)});
+  await sleep(600);  // the menu takes no tap for a moment after help opens
+  const [, top] = (await page.evaluate(() => Module.twinpathLayout())).safe;
+  await tap(page, page.viewportSize().width / 2, top + 4);
+  await until(page, () => !Module.twinpathLayout().images.some((i) => i.path.endsWith('/HelpImage')), null,
+    `${where}: the help picture closed`);
+  await sleep(900);  // and again after it closes
+}
+
+// The ornaments around the board whole on the safe area.
+function checkOrnaments(board, where) {
+  const [l, t, r, b] = board.safe;
+  for (const name of ['DecorRing', 'DecorStar', 'DecorLeafL', 'DecorLeafR']) {
+    const box = picture(board, name);
+    check(box && box[0] >= l - 1 && box[1] >= t - 1 && box[2] <= r + 1 && box[3] <= b + 1,
+      `${where}: the ${name} ${JSON.stringify(box)} lies whole on the safe area ${JSON.stringify(board.safe)}`);
+  }
+}
+
+// One shape: the menu and its help picture, then a game of each mode up to its first board in
+// play.
 async function checkShape(browser, url, shape) {
   const context = await browser.newContext({
     viewport: {width: shape.width, height: shape.height}, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
   });
+  if (shape.notch) await setNotch(context, shape.notch);
   const page = await context.newPage();
   page.on('pageerror', (e) => check(false, `${shape.name}: page error: ${e.message}`));
   const where = `${shape.name} ${shape.width}x${shape.height}`;
@@ -446,6 +563,8 @@ async function checkShape(browser, url, shape) {
       check(seen.change > 8, `${where}: the menu's title is seen to move (${seen.change.toFixed(1)})`);
       check(seen.black <= 0.02, `${where}: no black along the menu's edges (${JSON.stringify(seen.edges)})`);
     }
+    await checkControls(page, `${where} menu`);
+    await checkHelp(page, where, file);
     figures.shapes = figures.shapes || {};
     for (const [mode, label] of [[0, 'easy'], [1, 'hard']]) {
       if (mode === 1) {
@@ -458,6 +577,8 @@ async function checkShape(browser, url, shape) {
       await closeInterstitial(page);
       await waitBoardInPlay(page, `${shape.width}x${shape.height}-${label}`);
       const {w, h, board} = await checkBoardFrame(page, `${where} ${label}`);
+      checkOrnaments(board, `${where} ${label}`);
+      await checkControls(page, `${where} ${label}`);
       const want = shape[label] || [24, 24];
       console.log(`smallest tile ${label} ${where}: ${w}x${h} CSS px (wanted at least ${want[0]}x${want[1]})`);
       figures.shapes[`${file} ${label}`] = [w, h];
@@ -511,7 +632,7 @@ async function checkFirstScreensIn(browser, url, locale, language) {
 
 // What the test page has and the player's page must not: the queries' names in the scripts, the
 // JSON keys of their answers in the program.
-const QUERY_NAMES = /tp_query_|twinpath(Tiles|Buttons|Labels|State|Board)\b/;
+const QUERY_NAMES = /tp_query_|twinpath(Tiles|Buttons|Labels|Layout|State|Board)\b/;
 const QUERY_KEYS = ['"pickable":', '"operation":', '"tapW":', '"corners":', '"started":'];
 
 function testQueriesIn(folder) {
@@ -578,15 +699,8 @@ async function main() {
     const context = await browser.newContext({
       viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
     });
-    // A phone with a notch and a home indicator: the page measures them as env(safe-area-inset-*),
-    // which the emulation does not give, so they are set on the page's probe.
-    await context.addInitScript((notch) => {
-      document.addEventListener('DOMContentLoaded', () => {
-        const s = document.createElement('style');
-        s.textContent = `#safe-area { padding: ${notch.top}px 0 ${notch.bottom}px 0 !important; }`;
-        document.head.appendChild(s);
-      });
-    }, NOTCH);
+    // A phone with a notch and a home indicator.
+    await setNotch(context, NOTCH);
     // Vibration and the wake lock as the page sees them asked for.
     await context.addInitScript(deviceStandIns, false);
     const page = await context.newPage();
@@ -683,6 +797,8 @@ async function main() {
     await until(page, () => Object.keys(Module.twinpathLabels()).some((k) => k.startsWith('FinalPanel')), null,
       'the final panel', 20000);
     await sleep(800);
+    await checkControls(page, 'notched phone final panel');
+    await checkAboveBanner(page, 'notched phone final panel', 'FrameImage');
     await page.screenshot({path: path.join(out, 'final.png')});
     const device = await deviceLog(page);
     check(device.vibrations.length === pairsCleared + 1 && device.vibrations.slice(0, -1).every((ms) => ms === 20) &&

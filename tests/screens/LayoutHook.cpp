@@ -28,15 +28,25 @@ int LayoutHook::tilesLeft() const {
 
 void LayoutHook::shotWritten(const std::string& moment) {
     const eng::Camera* cam = engine_.mainCamera();
+    const eng::Screen& screen = engine_.screen();
+    const eng::Rect safe = screen.safeArea();
+    std::printf("safe %s %.1f %.1f %.1f %.1f %.1f\n", moment.c_str(), safe.x, safe.y, safe.w,
+                safe.h, screen.bannerHeight);
     engine_.forEachObject([&](eng::GameObject& o) {
         if (o.markedForDestroy() || !o.activeInHierarchy()) return;
         if (auto* t = o.getComponent<eng::UiText>(); t && !t->text.empty()) {
-            eng::Rect r = eng::ResolveUiRect(o, engine_.screen());
-            std::printf("text %s %.0f %.0f %.0f %.0f %s|%s\n", moment.c_str(), r.x, r.y, r.w, r.h,
+            eng::Rect r = eng::ResolveUiRect(o, screen);
+            std::printf("text %s %.0f %.0f %.0f %.0f %.1f %s|%s\n", moment.c_str(), r.x, r.y, r.w,
+                        r.h, t->fontSize * eng::UiScale(screen),
                         o.parent() ? o.parent()->name().c_str() : "", t->text.c_str());
         }
+        if (auto* b = o.getComponent<eng::UiButton>(); b && b->interactable) {
+            eng::Rect r = eng::ResolveUiRect(o, screen);
+            std::printf("button %s %.1f %.1f %.1f %.1f %s\n", moment.c_str(), r.x, r.y, r.w, r.h,
+                        b->operation.c_str());
+        }
         if (auto* img = o.getComponent<eng::UiImage>(); img && img->color.a > 0) {
-            eng::Rect r = eng::ResolveUiRect(o, engine_.screen());
+            eng::Rect r = eng::ResolveUiRect(o, screen);
             std::printf("image %s %.0f %.0f %.0f %.0f %s\n", moment.c_str(), r.x, r.y, r.w, r.h,
                         o.name().c_str());
         }

@@ -16,8 +16,9 @@ class LayoutHook : public app::LoopObserver {
 
     void windowOpened(unsigned long windowId) override;
     void beforeFrame() override;
-    // Text labels and images, tile faces, the tiles' tap targets and the margin ring (board in
-    // play), the hint markers and the decorations, at `moment`.
+    // The safe area and the banner's strip, text labels (with their font size in pixels),
+    // buttons and images, tile faces, the tiles' tap targets and the margin ring (board in play),
+    // the hint markers and the decorations, at `moment`.
     void shotWritten(const std::string& moment) override;
 
   private:

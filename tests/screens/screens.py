@@ -18,7 +18,7 @@ import time
 import wave
 
 import numpy as np
-from PIL import Image
+from PIL import Image, ImageFont
 
 # The program a player runs, the same with the test hook (--test-hook), the assets, where the
 # pictures go.
@@ -39,8 +39,9 @@ def env_for(tmp):
 
 def parse_hook(stdout):
     """What the test hook printed, by kind and then by moment."""
-    seen = {k: {} for k in ("face", "text", "image", "marker", "decor", "tile", "margin", "area",
-                            "selected", "cursor")}
+    kinds = ("face", "text", "image", "button", "safe", "marker", "decor", "tile", "margin", "area",
+             "selected", "cursor")
+    seen = {k: {} for k in kinds}
     for line in stdout.splitlines():
         parts = line.split(" ")
         kind = parts[0]
@@ -49,9 +50,10 @@ def parse_hook(stdout):
         moment, rest = parts[1], parts[2:]
         if kind == "face":
             item = (float(rest[0]), float(rest[1]), rest[2])
-        elif kind in ("text", "image"):
-            tail = line.split(" ", 6)[6]
-            item = (tuple(float(v) for v in rest[:4]), tail)
+        elif kind == "text":  # rectangle, font size in pixels, parent|text
+            item = (tuple(float(v) for v in rest[:4]), line.split(" ", 7)[7], float(rest[4]))
+        elif kind in ("image", "button"):  # rectangle, name or operation
+            item = (tuple(float(v) for v in rest[:4]), line.split(" ", 6)[6])
         elif kind == "decor":
             item = (rest[0], tuple(float(v) for v in rest[1:5]))
         elif kind == "tile":
@@ -222,7 +224,7 @@ def check_layout(mode, size):
     w, h = (int(v) for v in size.split("x"))
     tmp = tempfile.mkdtemp(prefix="screens-")
     name = f"{mode}_{w}x{h}"
-    moments = ("menu", "menu_later", "play", "selected", "line", "hint", "final", "record")
+    moments = ("menu", "menu_later", "help", "play", "selected", "line", "hint", "final", "record")
     env = env_for(tmp)
     seed_prefs(os.path.join(env["TWINPATH_DATA_DIR"], "prefs.txt"), 1 if mode == "hard" else 0)
     seen, pics = play_shots(name, mode, w, h, moments, env)
@@ -233,17 +235,24 @@ def check_layout(mode, size):
     # Menu: the mode buttons' captions are on screen; the title and style picture stand above
     # them, and the title is seen to tip forward.
     for caption in ("Easy", "Hard", "Help"):
-        found = [r for r, t in texts.get("menu", []) if t.endswith("|" + caption)]
+        found = [r for r, t, _ in texts.get("menu", []) if t.endswith("|" + caption)]
         if not found or not inside(found[0], w, h):
             fail(f"menu: caption {caption} missing or outside the window")
     # Held sideways, they stand left of the buttons instead.
-    easy = [r for r, t in texts.get("menu", []) if t.endswith("|Easy")][0]
+    easy = [r for r, t, _ in texts.get("menu", []) if t.endswith("|Easy")][0]
     for what in ("TitleLogo", "StylePicture"):
         box = decor(seen, "menu_later", what)
         clear = box[2] <= easy[0] if w > h else box[3] <= easy[1]
         if box[0] < 0 or box[2] > w or box[1] < 0 or box[3] > h or not clear:
             fail(f"menu: {what} at {box} is off screen or over the buttons")
     seen_to_move(seen, pics, "TitleLogo", "menu", "menu_later", 8)
+
+    # Every button a finger can hit and every label an eye can read, on the screen; the help
+    # picture and the final panel whole above the ad banner, which shows.
+    for m in moments:
+        check_controls(m, seen, w, h)
+    check_above_banner("help", "HelpImage", seen, pics["help"], w, h)
+    check_above_banner("record", "FrameImage", seen, pics["record"], w, h)
 
     # Play: the board and its margin in the free area, tiles big enough, faces shown; the
     # ornaments clear of the board, the spinning ring seen to turn.
@@ -281,7 +290,7 @@ def check_layout(mode, size):
             fail(f"hint: no marker drawn at {box} ({share:.0%} of it gold)")
 
     # Final panel: the game time label and its buttons lie inside the window.
-    final = texts.get("final", [])
+    final = [(r, t) for r, t, _ in texts.get("final", [])]
     times = [r for r, t in final if re.search(r"\|\d\d:\d\d$", t)]
     if not times or not all(inside(r, w, h) for r in times):
         fail(f"final: time label missing or outside: {final}")
@@ -383,9 +392,91 @@ def check_marks(size):
         fail(f"paused: {grass} pixels of the board's grass show through the cover")
     texts = seen["text"].get("paused", [])
     for caption in ("|Paused", "PbResume|Resume"):
-        if not any(t.endswith(caption) and inside(r, w, h) for r, t in texts):
+        if not any(t.endswith(caption) and inside(r, w, h) for r, t, _ in texts):
             fail(f"paused: {caption} missing or outside the window")
     print("ok", name)
+
+
+# The smallest button a finger is sure to hit (CSS pixels): 44 on a phone held upright; held
+# sideways the screen's height is short, and 32 is what is asked there (the 24 of WCAG 2.2's
+# success criterion 2.5.8 is the floor). Letters at least 11 CSS pixels, as drawn.
+LEAST_TEXT = 11
+
+
+def least_button(w, h):
+    return 32 if w > h else 44
+
+
+def drawn_text_size(text, px, box):
+    """Font size a label is drawn at: its own, or smaller where its widest line would spill out
+    of its box (the renderer shrinks it to fit), measured with the game's own font."""
+    font = ImageFont.truetype(os.path.join(ASSETS, "fonts/ui.ttf"), max(1, round(px)))
+    widest = max(font.getlength(line) for line in text.split("\n")) * px / max(1, round(px))
+    return px * min(1.0, box[2] / widest) if widest > 0 else px
+
+
+def check_controls(moment, seen, w, h):
+    safe = seen["safe"].get(moment, [None])[0]
+    if not safe:
+        fail(f"{moment}: the hook told no safe area")
+    sx, sy, sw, sh = safe[:4]
+
+    def on_screen(r):
+        return r[0] >= sx - 0.5 and r[1] >= sy - 0.5 and r[0] + r[2] <= sx + sw + 0.5 and r[1] + r[3] <= sy + sh + 0.5
+
+    buttons = seen["button"].get(moment, [])
+    if len(buttons) < 2:
+        fail(f"{moment}: only {len(buttons)} buttons")
+    least = least_button(w, h)
+    smallest = min(min(r[2], r[3]) for r, _ in buttons)
+    print(f"{moment}: smallest button {smallest:.1f} CSS px square (wanted at least {least})")
+    for r, op in buttons:
+        if min(r[2], r[3]) < least or not on_screen(r):
+            fail(f"{moment}: button {op} at {r} is under {least}x{least} CSS px or off the screen")
+    sizes = []
+    for r, t, px in seen["text"].get(moment, []):
+        parent, text = t.split("|", 1)
+        if parent.startswith("TestAd"):
+            continue  # the ad network's own
+        size = drawn_text_size(text, px, r)
+        sizes.append((size, text))
+        if size < LEAST_TEXT - 0.05 or not on_screen(r):
+            fail(f"{moment}: \"{text}\" is drawn {size:.1f} CSS px high at {r}, or off the screen")
+    if sizes:
+        size, text = min(sizes)
+        print(f"{moment}: smallest letters {size:.1f} CSS px (\"{text}\"; wanted at least {LEAST_TEXT})")
+
+
+def check_above_banner(moment, name, seen, pic, w, h):
+    """The picture `name` (its shape kept) lies whole in the safe area above the banner's strip,
+    which shows, and its frame is seen along its top and its foot."""
+    sx, sy, sw, sh, banner_h = seen["safe"][moment][0]
+    banners = [r for r, n in seen["image"].get(moment, []) if n == "TestAdBanner"]
+    found = [r for r, n in seen["image"].get(moment, []) if n == name]
+    if not banners or not found:
+        fail(f"{moment}: no banner ({banners}) or no {name} ({found})")
+    banner, box = banners[0], found[0]
+    if name == "HelpImage":
+        pw, ph = Image.open(os.path.join(ASSETS, "Menu/help_en.png")).size
+        x, y, bw, bh = box
+        if bw / bh > pw / ph:
+            box = (x + (bw - bh * pw / ph) / 2, y, bh * pw / ph, bh)
+        else:
+            box = (x, y + (bh - bw * ph / pw) / 2, bw, bw * ph / pw)
+    free_bottom = sy + sh - banner_h
+    if box[1] < sy - 0.5 or box[1] + box[3] > free_bottom + 0.5 or box[0] < sx - 0.5 or box[0] + box[2] > sx + sw + 0.5:
+        fail(f"{moment}: {name} at {box} is not within the safe area above the banner ({sy}..{free_bottom})")
+    if overlap(box, banner):
+        fail(f"{moment}: {name} at {box} lies under the banner at {banner}")
+    # The frame's brown along the top and the foot, in the middle half of its width.
+    x0, x1 = int(box[0] + box[2] / 4), int(box[0] + 3 * box[2] / 4)
+    frame = np.array([176, 112, 60])
+    for edge, y in (("top", box[1] + 2), ("foot", box[1] + box[3] - 3)):
+        row = pic[int(y), x0:x1]
+        share = float((np.abs(row - frame).sum(axis=1) < 90).mean())
+        if share < 0.6:
+            fail(f"{moment}: the {name}'s frame is not seen along its {edge} ({share:.0%})")
+    print(f"{moment}: {name} at ({box[0]:.0f}, {box[1]:.0f}) {box[2]:.0f}x{box[3]:.0f}, the banner from {banner[1]:.0f}")
 
 
 def star_box(path, frame):

@@ -51,6 +51,12 @@ EMSCRIPTEN_KEEPALIVE const char* tp_query_state() {
     return Reply("{}", [](app::web::WebApp& g) { return testpage::StateJson(g.engine()); });
 }
 
+EMSCRIPTEN_KEEPALIVE const char* tp_query_layout(float canvasLeft, float canvasTop) {
+    return Reply("{}", [&](app::web::WebApp& g) {
+        return testpage::LayoutJson(g.engine(), PageOf(g, canvasLeft, canvasTop));
+    });
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tp_query_board(float canvasLeft, float canvasTop) {
     return Reply("{}", [&](app::web::WebApp& g) {
         return testpage::BoardJson(g.engine(), PageOf(g, canvasLeft, canvasTop));

@@ -104,6 +104,42 @@ std::string ButtonsJson(const Engine& engine, const PageTransform& page) {
     return out + "]";
 }
 
+std::string LayoutJson(const Engine& engine, const PageTransform& page) {
+    const Screen& screen = engine.screen();
+    const Rect safe = screen.safeArea();
+    auto x = [&](float v) { return JsonNumber(page.left + v * page.cssPerPixel); };
+    auto y = [&](float v) { return JsonNumber(page.top + v * page.cssPerPixel); };
+    auto size = [&](float v) { return JsonNumber(v * page.cssPerPixel); };
+    auto box = [&](const Rect& r) {
+        return "\"x\":" + x(r.x) + ",\"y\":" + y(r.y) + ",\"w\":" + size(r.w) +
+               ",\"h\":" + size(r.h);
+    };
+    std::string texts, images;
+    engine.forEachObject([&](GameObject& obj) {
+        if (!obj.activeInHierarchy() || obj.markedForDestroy()) return;
+        const auto* text = obj.getComponent<UiText>();
+        if (text && !text->text.empty()) {
+            if (!texts.empty()) texts += ",";
+            texts += "{\"path\":" + JsonString(PathOf(obj)) +
+                     ",\"text\":" + JsonString(text->text) + "," + box(ResolveUiRect(obj, screen)) +
+                     ",\"px\":" + size(text->fontSize * UiScale(screen)) + "}";
+        }
+        const auto* image = obj.getComponent<UiImage>();
+        if (image && image->color.a > 0) {
+            if (!images.empty()) images += ",";
+            const Sprite* s = image->sprite;
+            images += "{\"path\":" + JsonString(PathOf(obj)) + "," +
+                      box(ResolveUiRect(obj, screen)) +
+                      ",\"pictureW\":" + std::to_string(s ? s->width : 0) +
+                      ",\"pictureH\":" + std::to_string(s ? s->height : 0) +
+                      ",\"keepsShape\":" + (image->preserveAspect ? "true" : "false") + "}";
+        }
+    });
+    return "{\"safe\":[" + x(safe.x) + "," + y(safe.y) + "," + x(safe.x + safe.w) + "," +
+           y(safe.y + safe.h) + "],\"banner\":" + size(screen.bannerHeight) + ",\"texts\":[" +
+           texts + "],\"images\":[" + images + "]}";
+}
+
 std::string StateJson(const Engine& engine) {
     return "{\"scene\":" + JsonString(engine.sceneName()) +
            ",\"frame\":" + std::to_string(engine.frameCount()) +

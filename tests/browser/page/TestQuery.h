@@ -29,6 +29,13 @@ std::string LabelsJson(const eng::Engine& engine);
 // every active button, its rectangle in page CSS pixels.
 std::string ButtonsJson(const eng::Engine& engine, const PageTransform& page);
 
+// {"safe":[l,t,r,b],"banner":h,"texts":[{"path","text","x","y","w","h","px"}],
+//  "images":[{"path","x","y","w","h","pictureW","pictureH","keepsShape"}]}: the safe area, the
+// height of the ad banner's strip at its foot, every text label shown with its font size, and
+// every picture of the interface with the size of its picture (`keepsShape`: drawn as large as
+// its shape allows within its rectangle), all in page CSS pixels.
+std::string LayoutJson(const eng::Engine& engine, const PageTransform& page);
+
 // {"scene":"Menu","frame":123,"time":4.5,"started":true}: `started` is false between a scene's
 // building and the frame that runs its behaviours' first steps (the scene is not drawn then).
 std::string StateJson(const eng::Engine& engine);

@@ -89,6 +89,34 @@ TEST_F(TestQueryTest, ButtonsWithOperationArgumentAndPageRectangle) {
                     R"("x":220.00,"y":455.00,"w":100.00,"h":50.00}])");
 }
 
+TEST_F(TestQueryTest, LayoutTellsTheSafeAreaTextsWithTheirSizeAndPictures) {
+    Engine& e = app.engine();
+    e.screen().safe = {100, 0, 0, 0};  // 1080 x 1820 left: the reference fits its width
+    GameObject* help = e.createObject("HelpImage");
+    help->addComponent<UiRect>();
+    auto& image = help->addComponent<UiImage>();
+    image.sprite = face;
+    image.color = {1, 1, 1, 1};
+    image.preserveAspect = true;
+    GameObject* caption = e.createObject("Caption", help);
+    caption->addComponent<UiRect>();
+    auto& text = caption->addComponent<UiText>();
+    text.text = "Time";
+    text.fontSize = 40;
+    e.createObject("Empty")->addComponent<UiText>();
+
+    const std::string json = testpage::LayoutJson(e, {0, 10, 0.5f});
+    EXPECT_NE(json.find(R"({"safe":[0.00,60.00,540.00,970.00],"banner":0.00,)"), std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"({"path":"HelpImage/Caption","text":"Time","x":0.00,"y":60.00,)"
+                        R"("w":540.00,"h":910.00,"px":18.96})"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("pictureW":128,"pictureH":128,"keepsShape":true})"), std::string::npos)
+        << json;
+    EXPECT_EQ(json.find("Empty"), std::string::npos) << json;
+}
+
 TEST_F(TestQueryTest, StateNamesTheScene) {
     app.engine().registerScene("Menu", [](Engine&) {});
     app.engine().loadSceneNow("Menu");

@@ -2,6 +2,8 @@
 // Module.twinpathTiles()   -> [{name, face, x, y, pickable}]  tiles on screen
 // Module.twinpathButtons() -> [{path, operation, argument, x, y, w, h}]
 // Module.twinpathLabels()  -> {path: text}                    every text label shown
+// Module.twinpathLayout()  -> {safe, banner, texts, images}  the interface's texts and pictures
+//                             with their sizes (see TestQuery.h)
 // Module.twinpathState()   -> {scene, frame, time}
 // Module.twinpathBoard()   -> {tiles, margin, area, pictures, safe}  the board in play and the
 //                             decorations (see BoardQuery.h)
@@ -16,6 +18,7 @@
   Module['twinpathTiles'] = function () { return ask(_tp_query_tiles, canvasCorner()); };
   Module['twinpathButtons'] = function () { return ask(_tp_query_buttons, canvasCorner()); };
   Module['twinpathLabels'] = function () { return ask(_tp_query_labels); };
+  Module['twinpathLayout'] = function () { return ask(_tp_query_layout, canvasCorner()); };
   Module['twinpathState'] = function () { return ask(_tp_query_state); };
   Module['twinpathBoard'] = function () { return ask(_tp_query_board, canvasCorner()); };
 })();
