@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kRows[] = {"RowSound", "RowVibration", "RowMotion", "RowLanguage"};
 constexpr float kRoomTop = -640, kRoomBottom = 520;
 constexpr float kRowHeight = 170, kRowGap = 60;
+// Held sideways, two rows side by side (a last one alone in the middle), from this height.
+constexpr float kSideRowsTop = -280, kSideRowWidth = 680, kSideRowsApart = 60;
 // The short buzz with which vibration switched on says that it is on.
 constexpr int kVibrationSample = 30;
 
@@ -56,6 +58,7 @@ void SettingsScript::LayOutRows() {
     const bool vibration = engine().device().canVibrate();
     const int rows = vibration ? 4 : 3;
     float top = (kRoomTop + kRoomBottom) / 2 - (rows * kRowHeight + (rows - 1) * kRowGap) / 2;
+    int placed = 0;
     for (const char* name : kRows) {
         eng::GameObject* row = engine().find(std::string("SettingsPanel/Canvas/") + name);
         if (!row) continue;
@@ -65,9 +68,20 @@ void SettingsScript::LayOutRows() {
         if (auto* r = row->getComponent<eng::UiRect>()) {
             r->offsetMin.y = top;
             r->offsetMax.y = top + kRowHeight;
+            const float sideTop =
+                kSideRowsTop + static_cast<float>(placed / 2) * (kRowHeight + kRowGap);
+            const bool alone = placed % 2 == 0 && placed + 1 == rows;
+            const float left = alone             ? -kSideRowWidth / 2
+                               : placed % 2 == 0 ? -kSideRowWidth - kSideRowsApart / 2
+                                                 : kSideRowsApart / 2;
+            r->sideways = eng::UiPlacement{r->anchorMin,
+                                           r->anchorMax,
+                                           {left, sideTop},
+                                           {left + kSideRowWidth, sideTop + kRowHeight}};
             r->changed();
         }
         top += kRowHeight + kRowGap;
+        ++placed;
     }
 }
 

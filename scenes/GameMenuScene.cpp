@@ -30,14 +30,15 @@ eng::GameObject* MenuButton(eng::Engine& e, eng::GameObject* canvas, const std::
 }
 
 // A round button beside the Help button, `x` reference pixels from the middle of the column to
-// its centre; `top` and `sideTop` as the Help button's.
+// its centre, at the Help button's height (`top` and `sideTop` as its); held sideways it stands on
+// the other side of Help, towards the screen's middle, clear of the ornaments at the edge.
 eng::GameObject* SideButton(eng::Engine& e, eng::GameObject* canvas, const std::string& name,
                             const std::string& sprite, float x, float top, float sideTop,
                             eng::GameObject* target, const std::string& op) {
     eng::GameObject* b = ui::Rect(e, name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
                                   {x - 90, top - kMiddle}, {x + 90, top + 180 - kMiddle});
-    ui::Sideways(b, {0.5f, 0.5f}, {0.5f, 0.5f}, {kMenuSideColumn + x - 90, sideTop - kSideMiddle},
-                 {kMenuSideColumn + x + 90, sideTop + 180 - kSideMiddle});
+    ui::Sideways(b, {0.5f, 0.5f}, {0.5f, 0.5f}, {kMenuSideColumn - x - 90, sideTop - kSideMiddle},
+                 {kMenuSideColumn - x + 90, sideTop + 180 - kSideMiddle});
     ui::Image(e, b, sprite);
     ui::Button(b, target, op);
     return b;

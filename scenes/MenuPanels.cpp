@@ -18,10 +18,14 @@ eng::GameObject* Frame(eng::Engine& e, const std::string& name, const std::strin
     eng::GameObject* shade = ui::Rect(e, "Shade", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     shade->getComponent<eng::UiRect>()->fillScreen = true;
     ui::Image(e, shade, "", {0, 0, 0, 0.55f});
-    // The frame keeps above the foot of the screen, where an advertising banner may stand.
-    ui::Image(e, Place(e, "FrameImage", canvas, -480, -820, 480, 780),
-              "Sprite/Mahjong/MainMenu/dialog");
-    ui::Text(Place(e, "Title", canvas, -440, -790, 440, -650), title, 96, kTitle);
+    // The frame keeps above the foot of the screen, where an advertising banner may stand. Held
+    // sideways it is wide and low, its rows side by side (see the controllers).
+    eng::GameObject* frame = Place(e, "FrameImage", canvas, -480, -820, 480, 780);
+    ui::Sideways(frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {-750, -470}, {750, 400});
+    ui::Image(e, frame, "Sprite/Mahjong/MainMenu/dialog");
+    eng::GameObject* heading = Place(e, "Title", canvas, -440, -790, 440, -650);
+    ui::Sideways(heading, {0.5f, 0.5f}, {0.5f, 0.5f}, {-700, -450}, {700, -320});
+    ui::Text(heading, title, 96, kTitle);
     return canvas;
 }
 
@@ -34,9 +38,12 @@ void Keys(eng::GameObject* group, eng::GameObject* target, const std::string& ba
 
 eng::GameObject* Button(eng::Engine& e, eng::GameObject* parent, const std::string& name,
                         const std::string& sprite, const std::string& caption,
-                        eng::GameObject* target, const std::string& op, eng::Rect where) {
+                        eng::GameObject* target, const std::string& op, eng::Rect where,
+                        eng::Rect sideways) {
     eng::GameObject* b = ui::Rect(e, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {where.x, where.y},
                                   {where.x + where.w, where.y + where.h});
+    ui::Sideways(b, {0.5f, 0.5f}, {0.5f, 0.5f}, {sideways.x, sideways.y},
+                 {sideways.x + sideways.w, sideways.y + sideways.h});
     ui::Image(e, b, sprite);
     ui::Button(b, target, op);
     ui::Text(ui::Rect(e, "Text", b, {0, 0}, {1, 1}, {0, 0}, {0, 0}), caption, 64, kDark);
@@ -72,5 +79,5 @@ void BuildSettingsPanel(eng::Engine& e) {
     Row(e, canvas, "RowMotion", "Motion", script, "OnButtonMotion");
     Row(e, canvas, "RowLanguage", "Language", script, "OnButtonLanguage");
     menupanel::Button(e, canvas, "PbBack", "Sprite/Mahjong/MainMenu/pb_back", "Back", script,
-                      "OnButtonBack", {-220, 540, 440, 170});
+                      "OnButtonBack", {-220, 540, 440, 170}, {-220, 190, 440, 170});
 }

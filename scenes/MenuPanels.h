@@ -14,7 +14,7 @@ namespace menupanel {
 inline constexpr eng::Color kDark{0.24f, 0.16f, 0.08f, 1};
 inline constexpr eng::Color kTitle{1, 0.93f, 0.6f, 1};
 // Every text of the panels is at least this large (reference pixels): 11 CSS pixels on a phone
-// held sideways, whose height the reference screen is fitted to.
+// 360 px wide, and more held sideways.
 inline constexpr float kSmallestText = 56;
 
 // The panel's root (hidden by its controller at the start), its full-screen shade and frame
@@ -27,9 +27,10 @@ eng::GameObject* Place(eng::Engine& e, const std::string& name, eng::GameObject*
 // pad's B) sends `back` to `target`; nothing outside it takes a press.
 void Keys(eng::GameObject* group, eng::GameObject* target, const std::string& back);
 // A button with its picture and caption (its label is the child "Text"), `where` in reference
-// pixels from the middle of its parent.
+// pixels from the middle of its parent and, held sideways, `sideways`.
 eng::GameObject* Button(eng::Engine& e, eng::GameObject* parent, const std::string& name,
                         const std::string& sprite, const std::string& caption,
-                        eng::GameObject* target, const std::string& op, eng::Rect where);
+                        eng::GameObject* target, const std::string& op, eng::Rect where,
+                        eng::Rect sideways);
 
 }  // namespace menupanel

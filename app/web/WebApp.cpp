@@ -62,15 +62,11 @@ EM_JS(void, tp_menu_shown, (), {
 });
 // clang-format on
 
+// The page says, in its player's language, that the game cannot go on and why: "webgl" (no WebGL
+// 2 context for the canvas) or "draw" (the renderer failed).
 // clang-format off
-EM_JS(void, tp_show_failure, (const char* text), {
-    var box = document.getElementById("loading");
-    if (!box) {
-        box = document.createElement("div");
-        box.id = "loading";
-        document.body.appendChild(box);
-    }
-    box.textContent = UTF8ToString(text);
+EM_JS(void, tp_show_failure, (const char* what), {
+    if (window.twinpathCannotStart) window.twinpathCannotStart(UTF8ToString(what));
 });
 // clang-format on
 
@@ -119,7 +115,7 @@ bool WebApp::start() {
     auto warn = [this](const std::string& line) { engine_.log().warn(line); };
     renderer_ = WebRenderer::Create(kCanvasId, kAssetRoot, engine_.log());
     if (!renderer_) {
-        tp_show_failure("This browser cannot draw the game (WebGL 2 is needed).");
+        tp_show_failure("webgl");
         return false;
     }
     engine_.random().reseed(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^
@@ -193,7 +189,7 @@ void WebApp::frame() {
         settled_ = true;
         if (audio_) audio_->openDevice();
         renderer_->prepareText();
-        if (renderer_->failed()) tp_show_failure("This browser cannot draw the game.");
+        if (renderer_->failed()) tp_show_failure("draw");
     } else if (!menuShown_ && engine_.sceneName() == "Menu" && renderer_->drewEveryPicture()) {
         menuShown_ = true;
         tp_menu_shown();

@@ -521,6 +521,21 @@ async function checkHelp(page, where, file) {
   await sleep(900);  // and again after it closes
 }
 
+// The settings panel, opened from the menu and closed with its Back button: its buttons and
+// labels as every other screen's.
+async function checkSettings(page, where, file) {
+  await tapButton(page, 'OnButtonSettings');
+  await until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonBack'), null,
+    `${where}: the settings panel`);
+  await sleep(300);
+  await checkControls(page, `${where} settings`);
+  await page.screenshot({path: path.join(out, `settings-${file}.png`)});
+  await tapButton(page, 'OnButtonBack');
+  await until(page, () => !Module.twinpathButtons().some((b) => b.operation === 'OnButtonBack'), null,
+    `${where}: the settings panel closed`);
+  await sleep(900);  // the menu's lock after a panel closes
+}
+
 // The ornaments around the board whole on the safe area.
 function checkOrnaments(board, where) {
   const [l, t, r, b] = board.safe;
@@ -565,6 +580,7 @@ async function checkShape(browser, url, shape) {
     }
     await checkControls(page, `${where} menu`);
     await checkHelp(page, where, file);
+    await checkSettings(page, where, file);
     figures.shapes = figures.shapes || {};
     for (const [mode, label] of [[0, 'easy'], [1, 'hard']]) {
       if (mode === 1) {
@@ -672,10 +688,86 @@ async function checkPlayersPage(browser) {
     await until(page, () => window.twinpathMenuShownMs !== undefined, null, "the player's page's menu");
     await page.screenshot({path: path.join(out, 'menu-players-page.png')});
     const exported = await page.evaluate(() => Object.keys(window).concat(Object.keys(Module))
-      .filter((k) => /tp_query_|^twinpath(Tiles|Buttons|Labels|State|Board)$/.test(k)));
+      .filter((k) => /tp_query_|^twinpath(Tiles|Buttons|Labels|Layout|State|Board)$/.test(k)));
     check(exported.length === 0, `the running player's page offers no test query (${exported.join(', ')})`);
   } finally {
     await context.close();
+    server.close();
+  }
+}
+
+// A page that cannot start says what failed, in the language the game reads, with a button
+// that tries again; a browser without WebGL 2 is told it cannot run the game. The player's page,
+// each case in a fresh browser profile.
+async function checkFailures(browser) {
+  const server = await startServer(playersSite, '127.0.0.1', 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const cases = [
+    {what: 'the program', block: '**/twinpath.wasm*', locale: 'en-US', words: /could not start\..*program could not be downloaded/s},
+    {what: 'the first pictures', block: '**/twinpath.data*', locale: 'en-US', words: /could not start\..*pictures could not be downloaded/s},
+    {what: 'the script', block: '**/twinpath.js*', locale: 'en-US', words: /could not start\..*script could not be downloaded/s},
+    {what: 'the program, in Chinese', block: '**/twinpath.wasm*', locale: 'zh-CN', words: /游戏无法启动。.*无法下载或启动游戏程序。/s},
+  ];
+  const failure = (page) => page.evaluate(() => {
+    const box = document.getElementById('failure');
+    const retry = document.getElementById('failure-retry');
+    const r = retry.getBoundingClientRect();
+    return {shown: !box.hidden, text: box.innerText, spinner: !!document.querySelector('.spinner'),
+      retry: !retry.hidden && r.width > 0 ? {x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width, h: r.height, label: retry.innerText} : null};
+  });
+  try {
+    for (const c of cases) {
+      const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true, locale: c.locale});
+      try {
+        const page = await context.newPage();
+        await page.route(c.block, (route) => route.abort());
+        await page.goto(url);
+        await until(page, () => !document.getElementById('failure').hidden, null, `a page that lost ${c.what} to say so`, 15000);
+        const f = await failure(page);
+        check(c.words.test(f.text) && !f.spinner, `a page without ${c.what} says what failed, without a spinner ("${f.text.replace(/\n/g, ' / ')}")`);
+        check(f.retry && f.retry.w >= 44 && f.retry.h >= 44, `its button to try again is there and large enough (${JSON.stringify(f.retry)})`);
+        await page.screenshot({path: path.join(out, `failure-${c.block.replace(/\W/g, '')}-${c.locale}.png`)});
+        await page.unroute(c.block);
+        await page.touchscreen.tap(f.retry.x, f.retry.y);
+        await until(page, () => window.twinpathMenuShownMs !== undefined, null, `the menu after trying again without ${c.what}`, 20000);
+      } finally {
+        await context.close();
+      }
+    }
+    // No WebGL 2: said at once, nothing to try again, no spinner.
+    const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+    try {
+      await context.addInitScript(() => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+          return /webgl2/i.test(type) ? null : get.call(this, type, ...rest);
+        };
+      });
+      const page = await context.newPage();
+      await page.goto(url);
+      await until(page, () => !document.getElementById('failure').hidden, null, 'a browser without WebGL 2 to be told', 5000);
+      await sleep(1500);  // the game's own start finds no WebGL 2 either
+      const f = await failure(page);
+      check(/cannot run the game: it has no WebGL 2/.test(f.text) && !f.retry && !f.spinner,
+        `a browser without WebGL 2 is told it cannot run the game ("${f.text.replace(/\n/g, ' / ')}")`);
+      check(await page.evaluate(() => window.twinpathFirstFrameMs === undefined), 'nothing of the game was drawn without WebGL 2');
+    } finally {
+      await context.close();
+    }
+    // What fails after the first frame (the rest of the pictures and the sounds) stops nothing.
+    const late = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+    try {
+      const page = await late.newPage();
+      await page.route('**/twinpath-more.data*', (route) => route.abort());
+      await page.goto(url);
+      await until(page, () => window.twinpathMenuShownMs !== undefined, null, 'the menu with the rest of the game lost');
+      await sleep(1500);
+      const f = await failure(page);
+      check(!f.shown, `the rest of the game lost after the first frame shows no failure ("${f.text}")`);
+    } finally {
+      await late.close();
+    }
+  } finally {
     server.close();
   }
 }
@@ -709,6 +801,7 @@ async function main() {
     page.on('pageerror', (e) => check(false, 'page error: ' + e.message));
 
     await checkPlayersPage(browser);
+    await checkFailures(browser);
 
     // First visit.
     await openPage(page, url);

@@ -141,6 +141,27 @@ TEST(ScreenLayout, HelpPictureLiesWholeAboveTheBannerAndEveryMenuButtonIsLargeEn
     }
 }
 
+TEST(ScreenLayout, MenuPanelsLieWholeAboveTheBannerWithButtonsLargeEnough) {
+    for (const Shape& s : kShapes) {
+        gametest::Game g(OptionsFor(s));
+        SetNotch(g, s);
+        Looker look(g, s);
+        ASSERT_TRUE(g.runUntilScene("Menu"));
+        g.app().stepSeconds(1.5f);
+        ASSERT_TRUE(g.pressUi("MenuGroup/Canvas/PbSettings"));
+        g.app().stepSeconds(0.3f);
+        eng::GameObject* panel = look.engine().find("SettingsPanel");
+        ASSERT_TRUE(panel && panel->activeInHierarchy()) << s.name;
+        look.checkControls("settings");
+        const eng::Rect frame = look.rect("SettingsPanel/Canvas/FrameImage");
+        EXPECT_TRUE(Within(frame, look.free())) << s.name;
+        // Every row and Back inside the frame.
+        for (const char* part : {"RowSound", "RowMotion", "RowLanguage", "PbBack"})
+            EXPECT_TRUE(Within(look.rect(std::string("SettingsPanel/Canvas/") + part), frame))
+                << s.name << " " << part;
+    }
+}
+
 TEST(ScreenLayout, PlayScreenAndFinalPanelButtonsAreLargeEnoughAndThePanelClearsTheBanner) {
     for (const Shape& s : kShapes) {
         gametest::Game g(OptionsFor(s));
