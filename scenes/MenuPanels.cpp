@@ -22,9 +22,10 @@ eng::GameObject* Frame(eng::Engine& e, const std::string& name, const std::strin
     // sideways it is wide and low, its rows side by side (see the controllers).
     eng::GameObject* frame = Place(e, "FrameImage", canvas, -480, -820, 480, 780);
     ui::Sideways(frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {-750, -470}, {750, 400});
-    ui::Image(e, frame, "Sprite/Mahjong/MainMenu/dialog");
+    // Its ribbon and corners keep their shape whatever shape the frame takes.
+    ui::Image(e, frame, "Sprite/Mahjong/MainMenu/dialog").border = 200;
     eng::GameObject* heading = Place(e, "Title", canvas, -440, -790, 440, -650);
-    ui::Sideways(heading, {0.5f, 0.5f}, {0.5f, 0.5f}, {-700, -450}, {700, -320});
+    ui::Sideways(heading, {0.5f, 0.5f}, {0.5f, 0.5f}, {-700, -440}, {700, -300});
     ui::Text(heading, title, 96, kTitle);
     return canvas;
 }

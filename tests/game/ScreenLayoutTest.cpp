@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,24 +110,32 @@ gametest::GameOptions OptionsFor(const Shape& s) {
     return o;
 }
 
-void SetNotch(gametest::Game& g, const Shape& s) {
+// A fresh game on the shape, its notch set.
+std::unique_ptr<gametest::Game> GameOn(const Shape& s) {
+    auto g = std::make_unique<gametest::Game>(OptionsFor(s));
     const eng::Screen::Insets n = s.notch;
-    g.engine().screen().safe = {n.top * s.density, n.right * s.density, n.bottom * s.density,
-                                n.left * s.density};
+    g->engine().screen().safe = {n.top * s.density, n.right * s.density, n.bottom * s.density,
+                                 n.left * s.density};
+    return g;
+}
+
+// In the menu once its banner has loaded, the control at `path` pressed: whether it opened.
+bool Opened(gametest::Game& g, const std::string& path) {
+    if (!g.runUntilScene("Menu")) return false;
+    g.app().stepSeconds(1.5f);
+    if (!g.pressUi(path)) return false;
+    g.app().stepSeconds(0.3f);
+    return true;
 }
 
 }  // namespace
 
 TEST(ScreenLayout, HelpPictureLiesWholeAboveTheBannerAndEveryMenuButtonIsLargeEnough) {
     for (const Shape& s : kShapes) {
-        gametest::Game g(OptionsFor(s));
-        SetNotch(g, s);
-        Looker look(g, s);
-        ASSERT_TRUE(g.runUntilScene("Menu"));
-        g.app().stepSeconds(1.5f);  // the banner has loaded
+        auto g = GameOn(s);
+        Looker look(*g, s);
+        ASSERT_TRUE(Opened(*g, "MenuGroup/Canvas/PbHelp")) << s.name;
         look.checkControls("menu");
-        ASSERT_TRUE(g.pressUi("MenuGroup/Canvas/PbHelp"));
-        g.app().stepSeconds(0.3f);
         eng::GameObject* help = look.engine().find("MenuGroup/Canvas/HelpImage");
         ASSERT_TRUE(help && help->activeInHierarchy()) << s.name;
         const eng::Rect banner = look.rect("TestAdBanner");
@@ -143,13 +152,9 @@ TEST(ScreenLayout, HelpPictureLiesWholeAboveTheBannerAndEveryMenuButtonIsLargeEn
 
 TEST(ScreenLayout, MenuPanelsLieWholeAboveTheBannerWithButtonsLargeEnough) {
     for (const Shape& s : kShapes) {
-        gametest::Game g(OptionsFor(s));
-        SetNotch(g, s);
-        Looker look(g, s);
-        ASSERT_TRUE(g.runUntilScene("Menu"));
-        g.app().stepSeconds(1.5f);
-        ASSERT_TRUE(g.pressUi("MenuGroup/Canvas/PbSettings"));
-        g.app().stepSeconds(0.3f);
+        auto g = GameOn(s);
+        Looker look(*g, s);
+        ASSERT_TRUE(Opened(*g, "MenuGroup/Canvas/PbSettings")) << s.name;
         eng::GameObject* panel = look.engine().find("SettingsPanel");
         ASSERT_TRUE(panel && panel->activeInHierarchy()) << s.name;
         look.checkControls("settings");
@@ -164,8 +169,8 @@ TEST(ScreenLayout, MenuPanelsLieWholeAboveTheBannerWithButtonsLargeEnough) {
 
 TEST(ScreenLayout, PlayScreenAndFinalPanelButtonsAreLargeEnoughAndThePanelClearsTheBanner) {
     for (const Shape& s : kShapes) {
-        gametest::Game g(OptionsFor(s));
-        SetNotch(g, s);
+        auto g0 = GameOn(s);
+        gametest::Game& g = *g0;
         Looker look(g, s);
         ASSERT_TRUE(g.runUntilScene("Menu") && g.startGame(0));
         ASSERT_TRUE(g.app().runUntil([&] { return g.player().boardReady(); }, 3000));
