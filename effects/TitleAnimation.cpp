@@ -38,10 +38,14 @@ void TitleAnimation::Update() {
     if (RotTime < 0) return;
     eng::GameObject& obj = gameObject();
     eng::Vec3 e = obj.localEulerAngles();
-    if (e.x <= RotEndX || e.x > 350) {
+    // A frame long enough to turn it past its rest (a slow device's first seconds give frames of
+    // a quarter second, 37.5 degrees) ends the tilt at the rest too, rather than turning it on
+    // until its second is up, flat and face down.
+    const float turn = 150 * dt;
+    if (e.x <= RotEndX || e.x > 350 || (e.x <= 180 && e.x - turn <= RotEndX)) {
         obj.setLocalEulerAngles({RotEndX, e.y, e.z});
         RotTime = -1;
         return;
     }
-    obj.rotateSelfAxis({-1, 0, 0}, 150 * dt);
+    obj.rotateSelfAxis({-1, 0, 0}, turn);
 }

@@ -143,6 +143,21 @@ TEST_F(Menu, TitleTiltsInToItsRestingAngle) {
     }
 }
 
+TEST_F(Menu, TitleComesToRestOnSlowFramesToo) {
+    // Frames of a quarter second (the longest the programs give) turn it 37.5 degrees each: the
+    // one that would carry it past its rest ends the tilt there.
+    GameObject* title = e.createObject("Title");
+    title->setLocalEulerAngles({65, 0, 0});
+    auto& anim = title->addComponent<TitleAnimation>();
+    app.step();
+    while (anim.delayTime() > 0)
+        app.stepWith(0.25f);
+    for (int i = 0; i < 6; ++i)
+        app.stepWith(0.25f);
+    EXPECT_LT(anim.rotTime(), 0);
+    ExpectEuler(title->localEulerAngles(), {20, 0, 0});
+}
+
 TEST_F(Menu, TitleShowsTheLogoOfTheDetectedLanguageAndLeavesItAlone) {
     struct Case {
         const char* language;
