@@ -14,15 +14,16 @@ constexpr float kSideMiddle = eng::kUiReferenceWidth / 2;  // of the turned refe
 // A button in the middle column, `top` reference pixels from the top of a reference screen
 // centred in the actual one: a taller or wider screen leaves room around the column evenly.
 // Held sideways, the buttons stand in the right half of the turned reference screen, `sideTop`
-// from its top, beside the title and the style picture.
+// from its top, beside the title and the style picture, `sideWidth` wide.
 eng::GameObject* MenuButton(eng::Engine& e, eng::GameObject* canvas, const std::string& name,
                             const std::string& sprite, const std::string& caption, float top,
                             float sideTop, eng::GameObject* target, const std::string& op,
-                            eng::MsgArg arg) {
+                            eng::MsgArg arg, float sideWidth = 600) {
     eng::GameObject* b = ui::Rect(e, name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
                                   {-300, top - kMiddle}, {300, top + 180 - kMiddle});
-    ui::Sideways(b, {0.5f, 0.5f}, {0.5f, 0.5f}, {kMenuSideColumn - 300, sideTop - kSideMiddle},
-                 {kMenuSideColumn + 300, sideTop + 180 - kSideMiddle});
+    ui::Sideways(b, {0.5f, 0.5f}, {0.5f, 0.5f},
+                 {kMenuSideColumn - sideWidth / 2, sideTop - kSideMiddle},
+                 {kMenuSideColumn + sideWidth / 2, sideTop + 180 - kSideMiddle});
     ui::Image(e, b, sprite);
     ui::Button(b, target, op, std::move(arg));
     ui::Text(ui::Rect(e, "Text", b, {0, 0}, {1, 1}, {0, 0}, {0, 0}), caption, 72, kButtonText);
@@ -30,15 +31,16 @@ eng::GameObject* MenuButton(eng::Engine& e, eng::GameObject* canvas, const std::
 }
 
 // A round button beside the Help button, `x` reference pixels from the middle of the column to
-// its centre, at the Help button's height (`top` and `sideTop` as its); held sideways it stands on
-// the other side of Help, towards the screen's middle, clear of the ornaments at the edge.
+// its centre (`sideX` held sideways, where Help is narrower), at the Help button's height (`top`
+// and `sideTop` as its).
 eng::GameObject* SideButton(eng::Engine& e, eng::GameObject* canvas, const std::string& name,
-                            const std::string& sprite, float x, float top, float sideTop,
-                            eng::GameObject* target, const std::string& op) {
+                            const std::string& sprite, float x, float sideX, float top,
+                            float sideTop, eng::GameObject* target, const std::string& op) {
     eng::GameObject* b = ui::Rect(e, name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
                                   {x - 90, top - kMiddle}, {x + 90, top + 180 - kMiddle});
-    ui::Sideways(b, {0.5f, 0.5f}, {0.5f, 0.5f}, {kMenuSideColumn - x - 90, sideTop - kSideMiddle},
-                 {kMenuSideColumn - x + 90, sideTop + 180 - kSideMiddle});
+    ui::Sideways(b, {0.5f, 0.5f}, {0.5f, 0.5f},
+                 {kMenuSideColumn + sideX - 90, sideTop - kSideMiddle},
+                 {kMenuSideColumn + sideX + 90, sideTop + 180 - kSideMiddle});
     ui::Image(e, b, sprite);
     ui::Button(b, target, op);
     return b;
@@ -60,12 +62,12 @@ void BuildMenuSceneContent(eng::Engine& e) {
                "OnButtonPlay", 0);
     MenuButton(e, canvas, "PbHard", "Sprite/Mahjong/MainMenu/pb_hard", "Hard", 1130, 450, menu,
                "OnButtonPlay", 1);
-    SideButton(e, canvas, "PbStats", "Sprite/Mahjong/MainMenu/pb_stats", -430, 1360, 680, menu,
-               "OnButtonStats");
+    SideButton(e, canvas, "PbStats", "Sprite/Mahjong/MainMenu/pb_stats", -430, -250, 1360, 680,
+               menu, "OnButtonStats");
     MenuButton(e, canvas, "PbHelp", "Sprite/Mahjong/MainMenu/pb_help", "Help", 1360, 680, menu,
-               "OnButtonHelp", {});
-    SideButton(e, canvas, "PbSettings", "Sprite/Mahjong/MainMenu/pb_settings", 430, 1360, 680, menu,
-               "OnButtonSettings");
+               "OnButtonHelp", {}, 280);
+    SideButton(e, canvas, "PbSettings", "Sprite/Mahjong/MainMenu/pb_settings", 430, 250, 1360, 680,
+               menu, "OnButtonSettings");
 
     // The help picture is drawn last, as large as its shape allows within the safe area above
     // the ad banner's strip, so that neither a notch nor the banner hides any of it. It takes no
