@@ -63,7 +63,7 @@ void BonusSceneDriver::Update() {
         return;
     }
     if (in.keyDown(eng::Key::Space)) Deal();
-    if (in.pointerDown()) TapCard(in.pointerPosition());
+    if (in.pointerDown()) TapCard(in.pressPosition());
     if (BonusScript* bonus = Bonus()) bonus->UpdateRotateToBackGround(engine().deltaTime());
 }
 

@@ -8,7 +8,8 @@ void PlayScript::Checkray() {
     if (!in.pointerDown()) return;
     eng::Camera* cam = mainCamera();
     if (!cam) return;
-    _ray = engine().screenPointToRay(*cam, in.pointerPosition());
+    // Where the press went down: a release in the same frame may lie elsewhere.
+    _ray = engine().screenPointToRay(*cam, in.pressPosition());
     auto hit = engine().raycast(_ray, _fDistance);
     if (!hit) return;
     _rayhit = *hit;

@@ -105,3 +105,23 @@ TEST(PlayKeys, PageKeysWrapOverTheBoardsOfTheMode) {
     }
     EXPECT_EQ(s.play().camPosIdx(), 0);
 }
+
+TEST(PlayPicking, AFlickWithinOneFramePicksWhereItWentDown) {
+    PlayScene s;
+    ASSERT_TRUE(s.runToPlay());
+    eng::Vec3 at = s.shared().MakeCube.FrameDefPos[0] + eng::Vec3{0, 0, -1.0f};
+    PutCard(s.engine(), at);
+    const eng::Vec2 on = ScreenOf(s, at);
+    eng::Input& in = s.engine().input();
+    // Down on the card, up far from it, both before the frame: the tile is picked.
+    in.queuePointerDown(on);
+    in.queuePointerUp({on.x + 300, on.y + 300});
+    s.app().step();
+    EXPECT_EQ(Selections(s), 1);
+    // Down far from it, up on it: nothing.
+    s.app().stepSeconds(0.15f);
+    in.queuePointerDown({on.x + 300, on.y + 300});
+    in.queuePointerUp(on);
+    s.app().step();
+    EXPECT_EQ(Selections(s), 1);
+}
