@@ -1,7 +1,6 @@
 #include "app/desktop/DesktopLoop.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <thread>
@@ -25,14 +24,6 @@ DriverOptions DriverOptionsOf(const Options& o) {
     if (o.shots.count("menu_later")) d.menuSeconds = 4.8f;
     d.showHelp = o.shots.count("help") != 0;
     return d;
-}
-
-// The frame of a shot named "fN" (N from 1, written plainly), or 0 for any other name.
-int FrameOfShot(std::string_view moment) {
-    if (moment.size() < 2 || moment[0] != 'f' || moment[1] == '0') return 0;
-    int n = 0;
-    auto [end, ec] = std::from_chars(moment.data() + 1, moment.data() + moment.size(), n);
-    return ec == std::errc{} && end == moment.data() + moment.size() ? n : 0;
 }
 
 double Milliseconds(std::chrono::steady_clock::time_point a,

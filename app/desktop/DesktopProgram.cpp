@@ -50,8 +50,9 @@ void DescribeSystem(eng::Engine& engine, const app::Options& o) {
 
 GameServices DesktopServices(eng::Engine& engine, const std::string& assets) {
     auto warn = [&engine](const std::string& line) { engine.log().warn(line); };
+    auto note = [&engine](const std::string& line) { engine.log().write(line); };
     GameServices s;
-    s.prefs = std::make_unique<eng::FilePrefs>(eng::FilePrefs::DefaultPath(), warn);
+    s.prefs = eng::FilePrefs::OpenDefault(warn, note);
     s.audio = std::make_unique<eng::OpenAlAudio>(assets, warn);
     s.ads = std::make_unique<eng::SimulatedAdClient>(engine);
     s.adSettings = eng::LoadAdSettings(warn);
@@ -87,7 +88,11 @@ class GlLoopRenderer final : public app::LoopRenderer {
         renderer_.submit(width, height, send);
     }
     bool screenshot(const std::string& path, int width, int height) override {
-        return renderer_.screenshot(path, width, height);
+        const std::string error = renderer_.screenshot(path, width, height);
+        if (error.empty()) return true;
+        std::fprintf(stderr, "twinpath: could not write the picture %s (%s)\n", path.c_str(),
+                     error.c_str());
+        return false;
     }
     int drawCalls() const override { return renderer_.drawCalls(); }
 

@@ -41,7 +41,7 @@ class LoopRenderer {
     }
     // Draws the lists into the window; `send` false draws what the last submit sent again.
     virtual void submit(int width, int height, bool send) = 0;
-    // Writes what the window shows to a PNG file; false when it could not.
+    // Writes what the window shows to a PNG file; false when it could not (having said why).
     virtual bool screenshot(const std::string& path, int width, int height) = 0;
     virtual int drawCalls() const = 0;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -33,6 +34,14 @@ inline std::optional<Moment> MomentNamed(std::string_view name) {
     for (size_t i = 0; i < kMomentNames.size(); ++i)
         if (kMomentNames[i] == name) return static_cast<Moment>(i);
     return std::nullopt;
+}
+
+// The frame of a shot named "fN" (N from 1, written plainly), or 0 for any other name.
+inline int FrameOfShot(std::string_view moment) {
+    if (moment.size() < 2 || moment[0] != 'f' || moment[1] == '0') return 0;
+    int n = 0;
+    auto [end, ec] = std::from_chars(moment.data() + 1, moment.data() + moment.size(), n);
+    return ec == std::errc{} && end == moment.data() + moment.size() ? n : 0;
 }
 
 class Moments {

@@ -1,5 +1,7 @@
 #include "app/desktop/Options.h"
 
+#include "app/desktop/Moments.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -23,6 +25,11 @@ class Cursor {
         if (i_ >= argc_) return fail(option + " needs a value");
         out = take();
         return true;
+    }
+    // A value that names something (a scene, a file, a folder): never empty.
+    bool name(const std::string& option, const std::string& what, std::string& out) {
+        if (!value(option, out)) return false;
+        return !out.empty() || fail(option + " takes " + what + ", not an empty word");
     }
     bool fail(const std::string& message) {
         error = message;
@@ -50,7 +57,10 @@ class Cursor {
 };
 
 constexpr int kMinWindow = 64, kMaxWindow = 100000;
-constexpr float kDefaultFixedDt = 1.0f / 60.0f, kMaxFixedDt = 0.1f;
+// A frame time from a thousandth of a second (shorter steps would make a game take millions of
+// frames, and tiny ones add nothing to the clock at all) to a tenth.
+constexpr float kDefaultFixedDt = 1.0f / 60.0f;
+constexpr double kMinFixedDt = 0.001, kMaxFixedDt = 0.1;
 
 // --fixed-dt with no value (or an option next) keeps 1/60 s; a value must be a frame time.
 bool FixedDt(Cursor& c, Options& o) {
@@ -59,10 +69,9 @@ bool FixedDt(Cursor& c, Options& o) {
     const std::string v = c.take();
     double s = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
-    if (ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(s) || s <= 0 ||
+    if (ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(s) || s < kMinFixedDt ||
         s > kMaxFixedDt)
-        return c.fail("--fixed-dt takes seconds per frame, above 0 and at most 0.1, not \"" + v +
-                      "\"");
+        return c.fail("--fixed-dt takes seconds per frame, from 0.001 to 0.1, not \"" + v + "\"");
     o.fixedDt = static_cast<float>(s);
     return true;
 }
@@ -81,7 +90,15 @@ bool Shot(Cursor& c, Options& o) {
     const size_t eq = v.find('=');
     if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
         return c.fail("--shot takes MOMENT=FILE, not \"" + v + "\"");
-    o.shots[v.substr(0, eq)] = v.substr(eq + 1);
+    const std::string moment = v.substr(0, eq);
+    if (!MomentNamed(moment) && FrameOfShot(moment) == 0) {
+        std::string names;
+        for (std::string_view n : kMomentNames)
+            names += std::string(n) + " ";
+        return c.fail("--shot takes a MOMENT of " + names + "or fN (a frame from 1), not \"" +
+                      moment + "\"");
+    }
+    o.shots[moment] = v.substr(eq + 1);
     return true;
 }
 
@@ -114,17 +131,17 @@ const OptionRule kOptions[] = {
          return c.wholeNumber("--height", kMinWindow, kMaxWindow, o.height);
      }},
     {"--scene", "NAME", "first scene: Start (default), Menu, MainGame or Bonus",
-     [](Cursor& c, Options& o) { return c.value("--scene", o.scene); }},
+     [](Cursor& c, Options& o) { return c.name("--scene", "a scene name", o.scene); }},
     {"--frames", "N", "stop after N frames (default: run until the window is closed)",
      [](Cursor& c, Options& o) { return c.wholeNumber("--frames", 1, INT_MAX, o.frames); }},
-    {"--fixed-dt", "[S]", "every frame is S seconds of game time, at most 0.1 (default 1/60)",
+    {"--fixed-dt", "[S]", "every frame is S seconds of game time, 0.001 to 0.1 (default 1/60)",
      FixedDt},
     {.name = "--fast",
      .argument = "",
      .help = "do not wait between frames; draw only when due",
      .flag = &Options::fast},
     {"--screenshot", "FILE", "write the last frame to a PNG file",
-     [](Cursor& c, Options& o) { return c.value("--screenshot", o.screenshot); }},
+     [](Cursor& c, Options& o) { return c.name("--screenshot", "a file name", o.screenshot); }},
     {"--shot", "MOMENT=FILE",
      "write a PNG at MOMENT: menu menu_later help play cursor selected line hint paused final "
      "record, or fN",
@@ -149,7 +166,7 @@ const OptionRule kOptions[] = {
     {"--assets", "DIR",
      "the asset folder (default: $TWINPATH_ASSETS, else " TP_DATA_FROM_PROGRAM
      " from the program's folder)",
-     [](Cursor& c, Options& o) { return c.value("--assets", o.assets); }},
+     [](Cursor& c, Options& o) { return c.name("--assets", "a folder", o.assets); }},
     {"--seed", "N", "seed of the random generator, a whole number (default: the time)", Seed},
     {.name = "--quiet",
      .argument = "",

@@ -1,6 +1,6 @@
 #include "platform/gl/GlRenderer.h"
 
-#include <stb_image_write.h>
+#include "platform/gl/PngFile.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -256,7 +256,7 @@ void GlRenderer::submit(int width, int height, bool send, const DrawList::PixelR
     glBindVertexArray(0);
 }
 
-bool GlRenderer::screenshot(const std::string& path, int width, int height) const {
+std::string GlRenderer::screenshot(const std::string& path, int width, int height) const {
     std::vector<unsigned char> px(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -268,8 +268,7 @@ bool GlRenderer::screenshot(const std::string& path, int width, int height) cons
                     &flipped[static_cast<size_t>(y) * row]);
     for (size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
-    return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) !=
-           0;
+    return WritePngFile(path, width, height, flipped.data());
 }
 
 std::array<unsigned char, 4> GlRenderer::pixel(int x, int y, int height) const {

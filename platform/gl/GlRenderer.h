@@ -42,8 +42,8 @@ class GlRenderer {
     // few quads changed draws only the rectangle they cover.
     bool draw(eng::Engine& engine, int width, int height, bool kept = false);
 
-    // Writes the current framebuffer to a PNG file, top row first.
-    bool screenshot(const std::string& path, int width, int height) const;
+    // Writes the current framebuffer to a PNG file, top row first: empty, or why it could not.
+    std::string screenshot(const std::string& path, int width, int height) const;
     // Reads one pixel of the current framebuffer (top-left origin), RGBA.
     std::array<unsigned char, 4> pixel(int x, int y, int height) const;
 

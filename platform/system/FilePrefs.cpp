@@ -35,8 +35,19 @@ std::string FilePrefs::DefaultPath() {
     else if (const char* h = std::getenv("HOME"); h && *h)
         dir = std::string(h) + "/.local/share/twinpath";
     else
-        dir = ".";
+        return {};
     return dir + "/prefs.txt";
+}
+
+std::unique_ptr<PrefsStore> FilePrefs::OpenDefault(LogFn warn, LogFn note) {
+    const std::string path = DefaultPath();
+    if (!path.empty()) return std::make_unique<FilePrefs>(path, std::move(warn), std::move(note));
+    // Not in the folder the game happened to be started from: nobody would look for it there.
+    if (warn)
+        warn(
+            "Preferences: no folder to keep them in (neither TWINPATH_DATA_DIR, XDG_DATA_HOME "
+            "nor HOME is set); nothing of this run is saved");
+    return std::make_unique<MemoryPrefs>();
 }
 
 std::string FilePrefs::folder() const {

@@ -44,8 +44,11 @@ class FilePrefs : public DurablePrefs {
     std::string backupPath() const { return path_ + ".bak"; }
 
     // The store's place: $TWINPATH_DATA_DIR, else $XDG_DATA_HOME/twinpath, else
-    // ~/.local/share/twinpath; the file in it is "prefs.txt".
+    // ~/.local/share/twinpath; the file in it is "prefs.txt". Empty when none of them is set.
     static std::string DefaultPath();
+    // The store at DefaultPath(); where there is none, a store that keeps this run's values in
+    // memory only, with one warning.
+    static std::unique_ptr<PrefsStore> OpenDefault(LogFn warn, LogFn note);
 
   protected:
     Stored read(Slot slot) const override;

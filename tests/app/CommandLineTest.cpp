@@ -9,8 +9,10 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/desktop/Moments.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/Program.h"
 
@@ -35,7 +37,11 @@ gametest::ProgramRun RunTwinpath(std::vector<std::string> args, std::vector<std:
 
 TEST(CommandLine, BadOptionsAreRefusedByName) {
     const std::string seed = "--seed takes a whole number from 0 to 18446744073709551615";
-    const std::string dt = "--fixed-dt takes seconds per frame, above 0 and at most 0.1";
+    const std::string dt = "--fixed-dt takes seconds per frame, from 0.001 to 0.1";
+    std::string moment = "--shot takes a MOMENT of ";
+    for (std::string_view m : app::kMomentNames)
+        moment += std::string(m) + " ";
+    moment += "or fN (a frame from 1)";
     const struct {
         std::vector<std::string> args;
         std::string message;  // after "twinpath: "
@@ -53,11 +59,23 @@ TEST(CommandLine, BadOptionsAreRefusedByName) {
         {{"--fixed-dt", "5"}, dt + ", not \"5\""},
         {{"--fixed-dt", "-1"}, dt + ", not \"-1\""},
         {{"--fixed-dt", "inf"}, dt + ", not \"inf\""},
+        // Steps so small that a game would never end, or that add nothing to the clock.
+        {{"--fixed-dt", "1e-40"}, dt + ", not \"1e-40\""},
+        {{"--fixed-dt", "1e-300"}, dt + ", not \"1e-300\""},
+        {{"--fixed-dt", "4.9e-324"}, dt + ", not \"4.9e-324\""},
+        {{"--fixed-dt", "0.0009"}, dt + ", not \"0.0009\""},
         {{"--width", "10"}, "--width takes a whole number from 64 to 100000, not \"10\""},
         {{"--height", "960.5"}, "--height takes a whole number from 64 to 100000, not \"960.5\""},
         {{"--play", "medium"}, "--play takes easy or hard, not \"medium\""},
         {{"--shot", "final"}, "--shot takes MOMENT=FILE, not \"final\""},
+        {{"--shot", "bogus=x.png"}, moment + ", not \"bogus\""},
+        {{"--shot", "f0=x.png"}, moment + ", not \"f0\""},
+        {{"--shot", "f03=x.png"}, moment + ", not \"f03\""},
+        {{"--shot", "Final=x.png"}, moment + ", not \"Final\""},
         {{"--scene"}, "--scene needs a value"},
+        {{"--scene", ""}, "--scene takes a scene name, not an empty word"},
+        {{"--screenshot", ""}, "--screenshot takes a file name, not an empty word"},
+        {{"--assets", ""}, "--assets takes a folder, not an empty word"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
     };
     for (const auto& c : cases) {
@@ -66,6 +84,23 @@ TEST(CommandLine, BadOptionsAreRefusedByName) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(FirstLine(r.err), "twinpath: " + c.message);
         EXPECT_EQ(r.out, "");
+    }
+}
+
+// Values at the edges of what is taken get past the checks to the window.
+TEST(CommandLine, ValuesAtTheirLimitsAreTaken) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fixed-dt", "0.001"},         {"--fixed-dt", "0.1"},          {"--shot", "f1=a.png"},
+        {"--shot", "f2147483647=a.png"}, {"--shot", "menu_later=a.png"}, {"--shot", "record=a.png"},
+        {"--scene", "Menu", "--quiet"},
+    };
+    gametest::TempDir dir;
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const auto r = RunTwinpath(args, {"TWINPATH_DATA_DIR=" + dir.file("data")});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(FirstLine(r.err),
+                  "twinpath: cannot open a window (is there a display? try: xvfb-run -a twinpath)");
     }
 }
 

@@ -1,6 +1,7 @@
 // Plays the web build in Debian's Chromium with phone emulation, by touch: the menu, an easy
 // game of three boards cleared tap by tap on a phone with a notch, the records after a reload, a
-// second tab that keeps the first one's records, storage that cannot be read or is damaged, the
+// second tab that keeps the first one's records, a game ending with a new best while another tab
+// holds the storage lock, storage that cannot be read, is damaged or is far too large, the
 // pause while the page is hidden (its cover shown when the page comes back), a gamepad that
 // pauses and resumes, and a start without network from the service worker's copy;
 // the first screens drawn whole in English and in Chinese before the rest of the game arrives.
@@ -554,7 +555,6 @@ async function checkShape(browser, url, shape) {
   });
   if (shape.notch) await setNotch(context, shape.notch);
   const page = await context.newPage();
-  page.on('pageerror', (e) => check(false, `${shape.name}: page error: ${e.message}`));
   const where = `${shape.name} ${shape.width}x${shape.height}`;
   const file = `${shape.width}x${shape.height}`;
   try {
@@ -629,7 +629,6 @@ async function checkFirstScreensIn(browser, url, locale, language) {
   const logs = [];
   page.on('request', (r) => asked.push(new URL(r.url()).pathname));
   page.on('console', (m) => logs.push(m.text()));
-  page.on('pageerror', (e) => check(false, `${language} page error: ` + e.message));
   const release = await holdTheRest(page);
   try {
     await page.goto(url + '?log');
@@ -677,7 +676,6 @@ async function checkPlayersPage(browser) {
   const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
   try {
     const page = await context.newPage();
-    page.on('pageerror', (e) => check(false, "player's page: page error: " + e.message));
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await until(page, () => window.twinpathFirstFrameMs !== undefined, null, "the player's page's first frame");
     figures.firstFrameMs = Math.round(await page.evaluate(() => window.twinpathFirstFrameMs));
@@ -718,6 +716,7 @@ async function checkFailures(browser) {
   try {
     for (const c of cases) {
       const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true, locale: c.locale});
+      context.twinpathExpectsErrors = true;
       try {
         const page = await context.newPage();
         await page.route(c.block, (route) => route.abort());
@@ -736,6 +735,7 @@ async function checkFailures(browser) {
     }
     // No WebGL 2: said at once, nothing to try again, no spinner.
     const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+    context.twinpathExpectsErrors = true;
     try {
       await context.addInitScript(() => {
         const get = HTMLCanvasElement.prototype.getContext;
@@ -756,6 +756,7 @@ async function checkFailures(browser) {
     }
     // What fails after the first frame (the rest of the pictures and the sounds) stops nothing.
     const late = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+    late.twinpathExpectsErrors = true;
     try {
       const page = await late.newPage();
       await page.route('**/twinpath-more.data*', (route) => route.abort());
@@ -772,6 +773,34 @@ async function checkFailures(browser) {
   }
 }
 
+// A page error or a console error fails the test, in every scenario and every tab, except the
+// scenarios that break the page's downloads on purpose (their contexts say so).
+function watchPage(page) {
+  const expected = () => page.context().twinpathExpectsErrors;
+  page.on('pageerror', (e) => expected() || check(false, `page error at ${page.url()}: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !expected()) check(false, `console error at ${page.url()}: ${m.text()}`);
+  });
+}
+
+function watchEveryPage(browser) {
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.on('page', watchPage);
+    return context;
+  };
+}
+
+// A store as the game writes it: one line a value, sorted by key, then the count and checksum.
+const storeText = (page, values) => page.evaluate((values) => {
+  const keys = Object.keys(values).sort();
+  const body = 'twinpath-prefs 1\n' + keys.map((k) => `${values[k][0]} ${values[k][1]} ${k}\n`).join('');
+  let h = 2166136261;
+  for (const c of new TextEncoder().encode(body)) h = Math.imul(h ^ c, 16777619) >>> 0;
+  return body + `end ${keys.length} ${h.toString(16).padStart(8, '0')}\n`;
+}, values);
+
 function prefsValue(text, key) {
   const m = new RegExp(`(^|\\n)[^\\n]*\\b${key}\\b[^\\n]*`).exec(text);
   return m ? m[0].trim() : null;
@@ -787,6 +816,7 @@ async function main() {
     args: ['--no-first-run', '--disable-background-networking', '--disable-component-update',
       '--disable-sync', '--disable-quic'],
   });
+  watchEveryPage(browser);
   try {
     const context = await browser.newContext({
       viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
@@ -798,7 +828,6 @@ async function main() {
     const page = await context.newPage();
     const logs = [];
     page.on('console', (m) => logs.push(m.text()));
-    page.on('pageerror', (e) => check(false, 'page error: ' + e.message));
 
     await checkPlayersPage(browser);
     await checkFailures(browser);
@@ -816,8 +845,15 @@ async function main() {
       `the canvas covers the whole page (${JSON.stringify(canvas)})`);
     check(canvas.w === Math.round(canvas.cssW * 2), `drawing buffer has one pixel per device pixel (${canvas.w})`);
     await page.screenshot({path: path.join(out, 'menu.png')});
-    // A player's console holds no diagnostic lines; the page shows them when asked ("?log").
+    // A player's console holds no diagnostic lines; the page shows them when asked ("?log"). An
+    // empty store on a first visit is no warning.
     check(!logs.some((l) => l.startsWith('Lang = ')), 'diagnostic lines stay out of the console');
+    check(!logs.some((l) => l.startsWith('Preferences: ')),
+      `a first visit's empty store is no warning (${logs.filter((l) => l.startsWith('Pref')).join(' | ')})`);
+    // A player who has finished games before, with a slow best time: the game played here sets a
+    // new best.
+    const seeded = await storeText(page, {RecordAllCount: ['i', 4], RecordCount0_0: ['i', 2], RecordTime0_0: ['f', 3600]});
+    await page.evaluate((t) => localStorage.setItem('twinpath.prefs', t), seeded);
     await openPage(page, url + '?log');
     await sleep(300);  // the menu's first frame
     check(logs.some((l) => l === 'Lang = English'), 'the browser language reached the menu');
@@ -827,11 +863,20 @@ async function main() {
     const other = await context.newPage();
     const otherLogs = [];
     other.on('console', (m) => otherLogs.push(m.text()));
-    other.on('pageerror', (e) => check(false, 'second tab: page error: ' + e.message));
     await other.addInitScript(() => {
       Object.defineProperty(Navigator.prototype, 'locks', {configurable: true, get: () => undefined});
     });
     await openPage(other, url);
+    // A third tab of the game holds the storage lock from before the game ends until after it:
+    // the game's write waits for it.
+    const holder = await context.newPage();
+    await openPage(holder, url);
+    await holder.evaluate(() => new Promise((granted) => {
+      navigator.locks.request('twinpath.prefs', () => {
+        granted();
+        return new Promise((release) => { window.twinpathReleaseLock = release; });
+      });
+    }));
     await page.bringToFront();
 
     // Escape in the menu would quit the app; a page stays on the menu instead.
@@ -901,8 +946,21 @@ async function main() {
     const finalLabels = await labels(page);
     const clock = finalLabels['MenuPanel/Canvas/TextTime'];
     check(/^\d\d+:\d\d$/.test(clock) && clock !== '00:00', `the clock counted the game (${clock})`);
+    // A new best while the lock is held elsewhere: shown at once, written once the lock is free.
+    const best = finalLabels['MenuPanel/Canvas/TextBest'];
+    check(logs.some((l) => l.startsWith('Create new record text!')), 'the game that beat the stored best shows "New Record!"');
+    check(best === clock, `the best label shows this game's time (${best}, the clock ${clock})`);
+    const waiting = await storedPrefs(page);
+    check(prefsValue(waiting, 'RecordAllCount') === 'i 4 RecordAllCount' && prefsValue(waiting, 'RecordTime0_0') === 'f 3600 RecordTime0_0',
+      `the record waits while another tab holds the lock (${waiting.replace(/\n/g, ' | ')})`);
+    await holder.evaluate(() => window.twinpathReleaseLock());
+    await until(page, () => /(^|\n)i 5 RecordAllCount\n/.test(localStorage.getItem('twinpath.prefs') || ''), null,
+      'the record written once the lock is free', 5000);
+    await holder.close();
     const prefs = await storedPrefs(page);
-    check(/RecordAllCount/.test(prefs) && /RecordCount0_0/.test(prefs), 'the finished game is in browser storage');
+    check(prefsValue(prefs, 'RecordCount0_0') === 'i 3 RecordCount0_0' && prefsValue(prefs, 'RecordTime0_0') !== 'f 3600 RecordTime0_0' &&
+      prefsValue(prefs, 'RecordTime0_0') !== null,
+      `the finished game and its best time are in browser storage (${prefs.replace(/\n/g, ' | ')})`);
     check(await page.evaluate(() => window.twinpathVoices) > 0, 'sounds played during the game');
 
     // Reload: the record is still there and the game reads it.
@@ -973,6 +1031,32 @@ async function main() {
     check(keptAside.length === 1 && afterDamage[keptAside[0]] === 'not a store', 'the damaged text is kept aside');
     check(afterDamage['twinpath.prefs'] === good && prefsValue(good, 'RecordAllCount') !== null,
       'the last good copy is the store again');
+    // The same damaged text again (the kept copy put back by hand): not kept a second time.
+    await page.evaluate(() => localStorage.setItem('twinpath.prefs', 'not a store'));
+    await openPage(page, url + '?log');
+    const againKeys = Object.keys(await storedKeys(page)).filter((k) => k.startsWith('twinpath.prefs.damaged-'));
+    check(JSON.stringify(againKeys) === JSON.stringify(keptAside), `the same damaged text is kept once (${againKeys})`);
+
+    // A store far larger than any store: never read into the game, moved aside whole, and the
+    // last good copy loaded.
+    const huge = 'x'.repeat(1536 * 1024);
+    await page.evaluate((t) => localStorage.setItem('twinpath.prefs', t), huge);
+    const beforeHuge = logs.length;
+    await openPage(page, url + '?log');
+    const hugeLine = logs.slice(beforeHuge).filter((l) => / is damaged/.test(l));
+    check(hugeLine.length === 1 && /^Preferences: twinpath\.prefs is damaged \(larger than any store\); kept it as twinpath\.prefs\.damaged-\d{8}T\d{6}Z(-\d+)? and loaded the last good copy twinpath\.prefs\.backup$/.test(hugeLine[0]),
+      `a store too large is logged once (${hugeLine.join(' | ')})`);
+    const afterHuge = await page.evaluate(() => {
+      const out = {};
+      for (let i = 0; i < localStorage.length; ++i) {
+        const k = localStorage.key(i);
+        out[k] = localStorage.getItem(k).length;
+      }
+      return out;
+    });
+    const movedHuge = Object.keys(afterHuge).filter((k) => k.startsWith('twinpath.prefs.damaged-') && afterHuge[k] === huge.length);
+    check(movedHuge.length === 1 && (await storedPrefs(page)) === good,
+      `the large store is kept aside whole and the last good copy is the store again (${JSON.stringify(afterHuge)})`);
     await context.close();
 
     for (const [locale, language] of [['en-US', 'English'], ['zh-CN', 'Chinese']])

@@ -8,6 +8,8 @@ marks WxH: the selected tile's mark, the keys' cursor and the pause cover, each 
 click: clicks two matching tiles with xdotool and expects them removed.
 bonus: opens the bonus scene, clicks a card with xdotool and expects its face shown.
 sound: plays through OpenAL Soft's wave-file driver and finds the start cue's clip in the WAV.
+files: a picture that cannot be written is an error that says why; with no folder for the
+    records the game plays on, says so once and leaves nothing where it was started.
 """
 import os
 import re
@@ -625,6 +627,37 @@ def check_sound():
     print(f"ok sound: start clip found at {lag / got_rate:.2f} s, match {score:.2f}")
 
 
+def check_files():
+    tmp = tempfile.mkdtemp(prefix="files-")
+    env = env_for(tmp)
+    game = ["--play", "easy", "--autoplay", "--fast", "--fixed-dt", "--exit-after-shots", "--seed", "5"]
+    missing = os.path.join(tmp, "no-such-folder", "final.png")
+    for args, target, why in (
+            (game + ["--shot", "final=/dev/full"], "/dev/full", "No space left on device"),
+            (["--fast", "--frames", "3", "--screenshot", "/dev/full"], "/dev/full", "No space left on device"),
+            (game + ["--shot", "final=" + missing], missing, "No such file or directory")):
+        r = subprocess.run([APP] + args, capture_output=True, text=True, env=env, timeout=120)
+        said = f"twinpath: could not write the picture {target} ({why})"
+        if r.returncode != 1 or said not in r.stderr.splitlines():
+            fail(f"{' '.join(args)}: exit {r.returncode}, wanted 1 and {said!r}; said {r.stderr[-800:]!r}")
+    # Nowhere to keep the records: the game is played to its end all the same.
+    where = os.path.join(tmp, "started-here")
+    os.makedirs(where)
+    bare = {k: v for k, v in env.items() if k not in ("HOME", "XDG_DATA_HOME", "TWINPATH_DATA_DIR")}
+    shot = os.path.join(tmp, "final.png")
+    r = subprocess.run([APP] + game + ["--shot", "final=" + shot], capture_output=True, text=True,
+                       env=bare, cwd=where, timeout=120)
+    prefs = [l for l in r.stderr.splitlines() if l.startswith("Preferences:")]
+    if r.returncode != 0 or not os.path.exists(shot):
+        fail(f"with no folder for the records: exit {r.returncode}, said {r.stderr[-800:]!r}")
+    if prefs != ["Preferences: no folder to keep them in (neither TWINPATH_DATA_DIR, XDG_DATA_HOME "
+                 "nor HOME is set); nothing of this run is saved"]:
+        fail(f"with no folder for the records the log says {prefs}")
+    if os.listdir(where):
+        fail(f"with no folder for the records the game left {os.listdir(where)} where it was started")
+    print("ok files: pictures that cannot be written say why; no folder for the records is one warning")
+
+
 def read_wav(path):
     if not os.path.exists(path):
         return None
@@ -662,5 +695,7 @@ if __name__ == "__main__":
         check_sound()
     elif what == "bonus":
         check_bonus()
+    elif what == "files":
+        check_files()
     else:
         fail("unknown check " + what)

@@ -250,6 +250,22 @@ TEST(SimTool, RefusesBadInputClearly) {
     EXPECT_EQ(FirstLine(help.out).rfind("usage: twinpath-sim", 0), 0u) << help.out;
 }
 
+// Results that cannot be written (a full disk) are a failure that says so, not a run that seems to
+// have gone well.
+TEST(SimTool, ResultsThatCannotBeWrittenAreAnError) {
+    for (const std::string args : {"--games 2 --fps 30 --json", "--games 2 --fps 30"}) {
+        SCOPED_TRACE(args);
+        const auto r = gametest::RunProgram(
+            {"/bin/sh", "-c",
+             "exec " + std::string(TP_SIM_TOOL) + " --no-progress " + args + " > /dev/full"});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("twinpath-sim: could not write the results to standard output (No "
+                             "space left on device)\n"),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
 // A run far too long to finish streams its results from the first game on (nothing is kept for
 // the whole run), and Ctrl-C ends it with the summary of the games finished so far.
 TEST(SimTool, AnInterruptedRunSumsUpTheGamesFinished) {

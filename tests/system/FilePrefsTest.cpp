@@ -320,7 +320,10 @@ TEST(FilePrefs, DefaultPlaceFollowsTheEnvironment) {
     } cases[] = {{"/tmp/a", "/tmp/x", "/home/u", "/tmp/a/prefs.txt"},
                  {nullptr, "/tmp/x", "/home/u", "/tmp/x/twinpath/prefs.txt"},
                  {nullptr, nullptr, "/home/u", "/home/u/.local/share/twinpath/prefs.txt"},
-                 {"", "", "/home/u", "/home/u/.local/share/twinpath/prefs.txt"}};
+                 {"", "", "/home/u", "/home/u/.local/share/twinpath/prefs.txt"},
+                 // No place at all: not the folder the game was started from.
+                 {nullptr, nullptr, nullptr, ""},
+                 {"", "", "", ""}};
     const char* names[] = {"TWINPATH_DATA_DIR", "XDG_DATA_HOME", "HOME"};
     std::vector<std::optional<std::string>> saved;
     for (const char* n : names) {
@@ -333,6 +336,22 @@ TEST(FilePrefs, DefaultPlaceFollowsTheEnvironment) {
             values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
         EXPECT_EQ(FilePrefs::DefaultPath(), c.path);
     }
+    // With no place, the store keeps this run's values in memory and says so once; nothing is
+    // written where the program runs.
+    gametest::TempDir here;
+    const fs::path before = fs::current_path();
+    fs::current_path(here.path());
+    Logged log;
+    {
+        auto p = FilePrefs::OpenDefault(log.fn(), log.fn());
+        p->setInt("RecordAllCount", 3);
+        EXPECT_EQ(p->getInt("RecordAllCount"), 3);
+    }
+    fs::current_path(before);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Preferences: no folder to keep them in (neither "
+                                                  "TWINPATH_DATA_DIR, XDG_DATA_HOME nor HOME is "
+                                                  "set); nothing of this run is saved"});
+    EXPECT_TRUE(Names(here.path()).empty());
     for (int i = 0; i < 3; ++i)
         saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
 }

@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -50,8 +52,15 @@ class Output {
             waiting_.erase(it);
             ++next_;
         }
-        if (opt_.json) std::fflush(stdout);
+        if (opt_.json) flush();
         drawBar();
+    }
+    // The results reached standard output (a full disk, a closed pipe say otherwise): 0, or the
+    // errno of the first write that failed.
+    int writeError() {
+        std::lock_guard<std::mutex> lock(m_);
+        flush();
+        return writeError_;
     }
     void end() {
         std::lock_guard<std::mutex> lock(m_);
@@ -74,6 +83,11 @@ class Output {
             problem(v);
         tally_.add(g);
     }
+    void flush() {
+        errno = 0;
+        if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && writeError_ == 0)
+            writeError_ = errno ? errno : EIO;
+    }
     void clearBar() {
         if (bar_) std::fprintf(stderr, "\r\033[K");
     }
@@ -94,6 +108,7 @@ class Output {
     size_t count_ = 0;
     sim::Tally tally_;
     bool bar_;
+    int writeError_ = 0;
     Clock::time_point start_;
     mutable std::mutex m_;
 };
@@ -161,6 +176,11 @@ int main(int argc, char** argv) {
                      o.games);
     std::FILE* to = o.json ? stderr : stdout;
     std::fputs(sim::SummaryText(s, o.fps, out.seconds()).c_str(), to);
+    if (const int err = out.writeError()) {
+        std::fprintf(stderr, "twinpath-sim: could not write the results to standard output (%s)\n",
+                     std::strerror(err));
+        return 1;
+    }
     if (g_interrupted) return 130;  // as a shell reports a program ended by Ctrl-C
     return s.failures > 0 || s.violations > 0 ? 1 : 0;
 }
