@@ -26,20 +26,15 @@ void ViewAnchor::Layout() {
     // Laid out again only when something it follows changed: its object keeps its place, and
     // nothing of it is drawn anew, while the camera rests.
     const eng::GameObject& eye = cam->gameObject();
-    const Seen now{eye.position(),
-                   eye.rotation(),
-                   cam->fieldOfView,
-                   screen.width,
-                   screen.height,
-                   screen.safe.top,
-                   screen.safe.right,
-                   screen.safe.bottom,
-                   screen.safe.left,
-                   ScreenPoint(),
-                   UnitPixels(),
-                   distance,
-                   cover,
-                   coverAspect};
+    const Seen now{.eye = eye.position(),
+                   .turn = eye.rotation(),
+                   .fieldOfView = cam->fieldOfView,
+                   .screen = screen,
+                   .point = ScreenPoint(),
+                   .unitPixels = UnitPixels(),
+                   .distance = distance,
+                   .cover = cover,
+                   .coverAspect = coverAspect};
     if (laidOut_ && now == seen_) return;
     laidOut_ = true;
     seen_ = now;

@@ -47,20 +47,12 @@ class ViewAnchor : public eng::Script<ViewAnchor> {
         eng::Vec3 eye;
         eng::Quat turn;
         float fieldOfView;
-        int width, height;
-        float safeTop, safeRight, safeBottom, safeLeft;
+        eng::Screen screen;
         eng::Vec2 point;
         float unitPixels, distance;
         bool cover;
         float coverAspect;
-        bool operator==(const Seen& o) const {
-            return eye == o.eye && turn.w == o.turn.w && turn.x == o.turn.x && turn.y == o.turn.y &&
-                   turn.z == o.turn.z && fieldOfView == o.fieldOfView && width == o.width &&
-                   height == o.height && safeTop == o.safeTop && safeRight == o.safeRight &&
-                   safeBottom == o.safeBottom && safeLeft == o.safeLeft && point == o.point &&
-                   unitPixels == o.unitPixels && distance == o.distance && cover == o.cover &&
-                   coverAspect == o.coverAspect;
-        }
+        bool operator==(const Seen&) const = default;
     };
     bool laidOut_ = false;
     Seen seen_{};

@@ -96,6 +96,7 @@ struct AudioSource final : DataComponent<AudioSource> {
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
     bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    bool operator==(const Rect&) const = default;
 };
 
 // Reference canvas the offsets of UI rectangles are measured in, upright; scaled to fit the safe

@@ -61,6 +61,7 @@ struct SystemInfo {
 struct Screen {
     struct Insets {
         float top = 0, right = 0, bottom = 0, left = 0;
+        bool operator==(const Insets&) const = default;
     };
     int width = 1080, height = 1920;
     Insets safe{};
@@ -69,6 +70,7 @@ struct Screen {
     float bannerHeight = 0;
     float aspect() const { return static_cast<float>(width) / static_cast<float>(height); }
     Rect safeArea() const;
+    bool operator==(const Screen&) const = default;
 };
 
 class Engine {

@@ -99,6 +99,7 @@ struct Quat {
     }
     Quat inverse() const { return {w, -x, -y, -z}; }
     Quat normalized() const;
+    bool operator==(const Quat&) const = default;
 };
 
 // Column-major 4x4 matrix; m[c][r].
@@ -117,6 +118,7 @@ struct Mat4 {
     Vec3 transformDirection(Vec3 d) const;
     std::array<float, 4> transform4(std::array<float, 4> v) const;
     Mat4 inverse() const;
+    bool operator==(const Mat4&) const = default;
 };
 
 }  // namespace eng

@@ -66,12 +66,6 @@ viewfit::Pose FittedView(const std::vector<eng::Vec3>& outline, const viewfit::P
     return fit(wide);
 }
 
-bool SameScreen(const eng::Screen& a, const eng::Screen& b) {
-    return a.width == b.width && a.height == b.height && a.safe.top == b.safe.top &&
-           a.safe.right == b.safe.right && a.safe.bottom == b.safe.bottom &&
-           a.safe.left == b.safe.left;
-}
-
 }  // namespace
 
 eng::Camera* PlayScript::mainCamera() const {
@@ -159,7 +153,7 @@ viewfit::Area PlayScript::BoardArea() const {
 
 void PlayScript::FitCameraToBoard() {
     const eng::Screen& screen = engine().screen();
-    if (SameScreen(screen, ViewScreen)) return;
+    if (screen == ViewScreen) return;
     const std::vector<eng::Vec3> outline = BoardOutline();
     if (outline.empty()) return;
     ViewScreen = screen;

@@ -64,20 +64,14 @@ void SkyDecorLayout::OnGUI() {
         top = eng::ResolveUiRect(*o, screen);
     // The ornaments stay where they are while nothing they are placed by has changed.
     const viewfit::Pose& view = play->boardView();
-    const bool same =
-        laidOut_ && outline == laidOutline_ && view.fieldOfView == laidView_.fieldOfView &&
-        view.pitch == laidView_.pitch && view.offset == laidView_.offset &&
-        screen.width == laidScreen_.width && screen.height == laidScreen_.height &&
-        screen.safe.top == laidScreen_.safe.top && screen.safe.right == laidScreen_.safe.right &&
-        screen.safe.bottom == laidScreen_.safe.bottom &&
-        screen.safe.left == laidScreen_.safe.left && top.x == laidTop_.x && top.y == laidTop_.y &&
-        top.w == laidTop_.w && top.h == laidTop_.h;
-    if (same) return;
+    if (laidOut_ && outline == laid_.outline && view == laid_.view && screen == laid_.screen &&
+        top == laid_.top)
+        return;
     laidOut_ = true;
-    laidOutline_ = outline;
-    laidView_ = view;
-    laidScreen_ = screen;
-    laidTop_ = top;
+    laid_.outline = outline;
+    laid_.view = view;
+    laid_.screen = screen;
+    laid_.top = top;
     const viewfit::Area area = play->BoardArea();
     Box board{1e30f, 1e30f, -1e30f, -1e30f};
     for (eng::Vec3 p : outline) {

@@ -22,8 +22,10 @@ class SkyDecorLayout : public GameScript<SkyDecorLayout> {
     std::vector<eng::Vec3> outline_;  // the board's outline, its storage kept between passes
     // What the ornaments were last placed by.
     bool laidOut_ = false;
-    std::vector<eng::Vec3> laidOutline_;
-    viewfit::Pose laidView_{};
-    eng::Screen laidScreen_{};
-    eng::Rect laidTop_{};
+    struct Laid {
+        std::vector<eng::Vec3> outline;
+        viewfit::Pose view;
+        eng::Screen screen;
+        eng::Rect top;
+    } laid_;
 };

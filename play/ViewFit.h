@@ -16,6 +16,7 @@ struct Pose {
     float fieldOfView = 30;  // vertical, degrees
     float pitch = 45;        // degrees below the horizon
     eng::Vec3 offset{};      // camera position relative to the slot's origin
+    bool operator==(const Pose&) const = default;
 };
 
 // Screen pixels the board must keep inside of.
@@ -23,6 +24,7 @@ struct Area {
     float left = 0, top = 0, right = 0, bottom = 0;
     float width() const { return right - left; }
     float height() const { return bottom - top; }
+    bool operator==(const Area&) const = default;
 };
 
 // Where a view of `pose` puts a point of the slot on a screen of w x h pixels (z: the depth

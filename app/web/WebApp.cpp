@@ -153,8 +153,7 @@ void WebApp::fitCanvas() {
     emscripten_get_element_css_size(kStage, &cssW, &cssH);
     CanvasFit fit = FitCanvas(static_cast<float>(cssW), static_cast<float>(cssH),
                               emscripten_get_device_pixel_ratio());
-    if (fit.width != fit_.width || fit.height != fit_.height || fit.pixelWidth != fit_.pixelWidth ||
-        fit.pixelHeight != fit_.pixelHeight) {
+    if (fit != fit_) {
         emscripten_set_element_css_size(kCanvasId, fit.width, fit.height);
         emscripten_set_canvas_element_size(kCanvasId, fit.pixelWidth, fit.pixelHeight);
         fit_ = fit;

@@ -32,17 +32,12 @@ struct Inputs {
     int variant = 0;    // mesh shape, text alignment, aspect kept, line in world space, particles
     unsigned seed = 0;  // a burst's
     eng::Rect rect{};
+    uint32_t worldVersion = 0;  // of the object's matrix, when it is drawn with it
+    // Compared field by field in this order: the strings and the points last.
     std::string layer, text;
     std::vector<Vec3> points;
-    uint32_t worldVersion = 0;  // of the object's matrix, when it is drawn with it
 
-    bool operator==(const Inputs& o) const {
-        return picture == o.picture && color == o.color && endColor == o.endColor &&
-               numbers == o.numbers && order == o.order && variant == o.variant && seed == o.seed &&
-               rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w &&
-               rect.h == o.rect.h && worldVersion == o.worldVersion && layer == o.layer &&
-               text == o.text && points == o.points;
-    }
+    bool operator==(const Inputs&) const = default;
 };
 
 // One drawable component and what the list made of it.
@@ -611,11 +606,7 @@ void DrawList::update(eng::Engine& engine, RegionSource& regions) {
     width = std::max(1, engine.screen().width);
     height = std::max(1, engine.screen().height);
     const eng::Screen& now = engine.screen();
-    const bool resized =
-        now.width != s.screen.width || now.height != s.screen.height ||
-        now.safe.top != s.screen.safe.top || now.safe.right != s.screen.safe.right ||
-        now.safe.bottom != s.screen.safe.bottom || now.safe.left != s.screen.safe.left ||
-        now.bannerHeight != s.screen.bannerHeight;
+    const bool resized = now != s.screen;
     s.screen = now;
     const eng::Camera* cam = engine.mainCamera();
     bool viewChanged = (cam != nullptr) != s.hasCamera;
@@ -627,9 +618,7 @@ void DrawList::update(eng::Engine& engine, RegionSource& regions) {
         viewProjection = engine.viewProjection(*cam);
         if (cam->clearColor != clear) s.mustDraw = true;
         clear = cam->clearColor;
-        viewChanged = viewChanged || viewProjection.m != s.viewProjection.m ||
-                      view.pos != s.view.pos || view.forward != s.view.forward ||
-                      view.right != s.view.right || view.up != s.view.up;
+        viewChanged = viewChanged || viewProjection != s.viewProjection || view != s.view;
         s.view = view;
         s.viewProjection = viewProjection;
     }

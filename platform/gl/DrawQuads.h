@@ -13,6 +13,7 @@ namespace gl {
 struct View {
     eng::Vec3 pos, forward, right, up;
     float depth(eng::Vec3 p) const { return eng::Dot(p - pos, forward); }
+    bool operator==(const View&) const = default;
 };
 
 // What a drawable makes: its place in the order of drawing and its quads.

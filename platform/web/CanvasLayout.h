@@ -15,6 +15,7 @@ namespace eng::web {
 struct CanvasFit {
     float width = 0, height = 0;          // CSS pixels
     int pixelWidth = 1, pixelHeight = 1;  // drawing buffer
+    bool operator==(const CanvasFit&) const = default;
 };
 
 // Drawing-buffer pixels a CSS pixel at most.

@@ -225,6 +225,12 @@ TEST(DrawList, SendsOnlyWhatChanged) {
          {letters + 1, true}},
         {"switched off", [&] { a->setActive(false); }, {0, true}},
         {"switched on", [&] { a->setActive(true); }, {0, true}},  // its quads were kept
+        // Each edge of the safe area on its own moves the label ("112:35"), which stands inside
+        // it.
+        {"the safe area's top", [&] { e.screen().safe.top = 40; }, {letters + 1, false}},
+        {"the safe area's right", [&] { e.screen().safe.right = 30; }, {letters + 1, false}},
+        {"the safe area's bottom", [&] { e.screen().safe.bottom = 20; }, {letters + 1, false}},
+        {"the safe area's left", [&] { e.screen().safe.left = 10; }, {letters + 1, false}},
         {"the eye moves",
          [&] {
              camObj->setPosition({0, 0.5f, -5});
