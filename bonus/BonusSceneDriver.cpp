@@ -1,7 +1,6 @@
 #include "bonus/BonusSceneDriver.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "bonus/BonusScript.h"
 
@@ -43,8 +42,7 @@ bool BonusSceneDriver::TapCard(eng::Vec2 screenPos) {
 void BonusSceneDriver::FitCamera() {
     eng::Camera* cam = engine().mainCamera();
     if (!cam) return;
-    const float halfWide =
-        std::tan(cam->fieldOfView * eng::kDeg2Rad * 0.5f) * engine().screen().aspect();
+    const float halfWide = eng::ViewHalfHeight(cam->fieldOfView) * engine().screen().aspect();
     eng::GameObject& eye = cam->gameObject();
     const eng::Vec3 p = eye.position();
     eye.setPosition({p.x, std::max(CameraHeight, RowHalfWidth / halfWide), p.z});

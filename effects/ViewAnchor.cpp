@@ -1,7 +1,6 @@
 #include "effects/ViewAnchor.h"
 
 #include <algorithm>
-#include <cmath>
 
 eng::Vec2 ViewAnchor::ScreenPoint() const {
     const eng::Screen& screen = engine().screen();
@@ -40,7 +39,7 @@ void ViewAnchor::Layout() {
     seen_ = now;
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     // Screen pixels per world unit at the anchor's distance.
-    const float perUnit = h * 0.5f / std::tan(cam->fieldOfView * eng::kDeg2Rad * 0.5f) / distance;
+    const float perUnit = eng::PixelsPerUnit(cam->fieldOfView, h, distance);
     eng::Vec3 local{0, 0, distance}, scale{1, 1, 1};
     if (cover) {
         // A hair larger than the screen, so no edge pixel is left uncovered.

@@ -67,9 +67,10 @@ struct ParticleEffect final : DataComponent<ParticleEffect> {
 
 // Perspective camera looking along the object's +z. fieldOfView is vertical, in degrees.
 struct Camera final : DataComponent<Camera> {
+    static constexpr float kDefaultNearClip = 0.1f, kDefaultFarClip = 200.0f;
     float fieldOfView = 60.0f;
-    float nearClip = 0.1f;
-    float farClip = 200.0f;
+    float nearClip = kDefaultNearClip;
+    float farClip = kDefaultFarClip;
     Color clearColor{0.1f, 0.1f, 0.12f, 1};
     int depth = 0;  // cameras draw in rising depth; the lowest is the main camera
 };

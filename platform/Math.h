@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace eng {
 
@@ -120,5 +121,34 @@ struct Mat4 {
     Mat4 inverse() const;
     bool operator==(const Mat4&) const = default;
 };
+
+// ---- Projection: what an eye of the engine sees, and where on the screen. The cameras and
+// every layout that works out where something will be seen use these, so they all agree.
+
+// Half the height of a view one unit in front of the eye: the tangent of half its vertical field
+// of view (degrees). Times the screen's aspect, half its width.
+float ViewHalfHeight(float fovYDegrees);
+// Screen pixels one world unit spans across the line of sight, `distance` in front of an eye of
+// that field of view, on a screen `screenHeight` pixels high.
+float PixelsPerUnit(float fovYDegrees, float screenHeight, float distance);
+// World to clip space for an eye at `eye` turned by `turn`, with its field of view, the screen's
+// aspect (width / height) and the distances of its clip planes.
+Mat4 ViewProjectionLH(float fovYDegrees, float aspect, float nearClip, float farClip, Vec3 eye,
+                      Quat turn);
+// Where a world point lands on a screen of width x height pixels seen through `viewProjection`:
+// x and y in pixels from the top left, z its depth along the line of sight (0 or less at or
+// behind the eye).
+Vec3 ProjectToScreen(const Mat4& viewProjection, float width, float height, Vec3 world);
+
+// The box on the screen around points seen through a view-projection matrix, and the depth of
+// the nearest of them (see ProjectToScreen).
+struct ScreenExtent {
+    float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+    float nearest = 1e30f;
+    float width() const { return right - left; }
+    float height() const { return bottom - top; }
+};
+ScreenExtent ProjectExtent(const Mat4& viewProjection, float width, float height,
+                           std::span<const Vec3> points);
 
 }  // namespace eng

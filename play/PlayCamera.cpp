@@ -46,7 +46,9 @@ constexpr const char* kTopPanel = "MenuPanel/Canvas/TopImage";
 viewfit::Pose FittedView(const std::vector<eng::Vec3>& outline, const viewfit::Pose& setup,
                          float pickDistance, const eng::Screen& screen, const viewfit::Area& area) {
     auto fit = [&](float fov) {
-        return viewfit::Fit(outline, fov, setup.pitch, std::max(setup.pitch, kFittedMaxPitch),
+        viewfit::Pose lens = setup;
+        lens.fieldOfView = fov;
+        return viewfit::Fit(outline, lens, setup.pitch, std::max(setup.pitch, kFittedMaxPitch),
                             screen.width, screen.height, area);
     };
     auto reached = [&](const viewfit::Pose& v) {
@@ -95,8 +97,12 @@ void PlayScript::SetupCamera() {
         BackPanelObj->setPosition({p.x, row.hardBackY, p.z});
     }
     if (auto* o = mainCameraObject()) o->setPosition(CamDefPos[1]);
-    // The view as set up; the board's fit starts from it.
+    // The view as set up; the board's fit starts from it and keeps the camera's clip planes.
     SetupView.fieldOfView = SelLevel == 1 ? row.hardFov : row.easyFov;
+    if (cam) {
+        SetupView.nearClip = cam->nearClip;
+        SetupView.farClip = cam->farClip;
+    }
     if (auto* o = mainCameraObject()) SetupView.pitch = o->eulerAngles().x;
     SetupView.offset = CamDefPos[1] - Shared().MakeCube.FrameDefPos[0];
     BoardView = SetupView;

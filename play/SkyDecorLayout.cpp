@@ -73,12 +73,8 @@ void SkyDecorLayout::OnGUI() {
     laid_.screen = screen;
     laid_.top = top;
     const viewfit::Area area = play->BoardArea();
-    Box board{1e30f, 1e30f, -1e30f, -1e30f};
-    for (eng::Vec3 p : outline) {
-        const eng::Vec3 s = viewfit::Project(view, screen.width, screen.height, p);
-        board = {std::min(board.left, s.x), std::min(board.top, s.y), std::max(board.right, s.x),
-                 std::max(board.bottom, s.y)};
-    }
+    const eng::ScreenExtent seen = viewfit::Extent(outline, view, screen.width, screen.height);
+    const Box board{seen.left, seen.top, seen.right, seen.bottom};
     const eng::Rect safe = screen.safeArea();
     const Box whole{safe.x, safe.y, safe.x + safe.w, safe.y + safe.h};
     Box panel{safe.x, safe.y, safe.x + safe.w, area.top};

@@ -6,45 +6,14 @@
 namespace viewfit {
 namespace {
 
-constexpr float kNearClip = 0.1f, kFarClip = 200.0f;  // those of the play camera
-
-struct Box {
-    float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
-    bool inFront = true;
-    float width() const { return right - left; }
-    float height() const { return bottom - top; }
-};
-
 eng::Mat4 ViewProjection(const Pose& pose, int w, int h) {
     const float aspect = static_cast<float>(w) / static_cast<float>(std::max(h, 1));
-    return eng::Mat4::PerspectiveLH(pose.fieldOfView, aspect, kNearClip, kFarClip) *
-           eng::Mat4::ViewLH(pose.offset, eng::Quat::Euler(pose.pitch, 0, 0));
+    return eng::ViewProjectionLH(pose.fieldOfView, aspect, pose.nearClip, pose.farClip, pose.offset,
+                                 eng::Quat::Euler(pose.pitch, 0, 0));
 }
 
-eng::Vec3 ToScreen(const eng::Mat4& vp, int w, int h, eng::Vec3 point) {
-    auto c = vp.transform4({point.x, point.y, point.z, 1});
-    const float depth = c[3];
-    if (std::fabs(c[3]) < 1e-9f) c[3] = 1e-9f;
-    return {(c[0] / c[3] + 1) * 0.5f * static_cast<float>(w),
-            (1 - c[1] / c[3]) * 0.5f * static_cast<float>(h), depth};
-}
-
-Box Extent(const std::vector<eng::Vec3>& points, const Pose& pose, int w, int h) {
-    Box b;
-    const eng::Mat4 vp = ViewProjection(pose, w, h);
-    for (eng::Vec3 p : points) {
-        eng::Vec3 s = ToScreen(vp, w, h, p);
-        if (s.z <= kNearClip) b.inFront = false;
-        b.left = std::min(b.left, s.x);
-        b.right = std::max(b.right, s.x);
-        b.top = std::min(b.top, s.y);
-        b.bottom = std::max(b.bottom, s.y);
-    }
-    return b;
-}
-
-bool Inside(const Box& b, const Area& a) {
-    return b.inFront && b.left >= a.left && b.right <= a.right && b.top >= a.top &&
+bool Inside(const eng::ScreenExtent& b, const Pose& pose, const Area& a) {
+    return b.nearest > pose.nearClip && b.left >= a.left && b.right <= a.right && b.top >= a.top &&
            b.bottom <= a.bottom;
 }
 
@@ -61,11 +30,10 @@ Pose Place(const std::vector<eng::Vec3>& points, Pose pose, float distance, int 
     const eng::Vec3 forward = rot.rotate({0, 0, 1}), right = rot.rotate({1, 0, 0}),
                     up = rot.rotate({0, 1, 0});
     pose.offset = (lo + hi) * 0.5f - forward * distance;
-    const float perUnit =
-        static_cast<float>(h) * 0.5f / std::tan(pose.fieldOfView * eng::kDeg2Rad * 0.5f) / distance;
+    const float perUnit = eng::PixelsPerUnit(pose.fieldOfView, static_cast<float>(h), distance);
     for (int i = 0; i < 12; ++i) {
-        Box b = Extent(points, pose, w, h);
-        if (!b.inFront) break;
+        const eng::ScreenExtent b = Extent(points, pose, w, h);
+        if (b.nearest <= pose.nearClip) break;
         const float dx = ((b.left + b.right) - (area.left + area.right)) * 0.5f / perUnit;
         const float dy = ((b.top + b.bottom) - (area.top + area.bottom)) * 0.5f / perUnit;
         pose.offset += right * dx - up * dy;
@@ -76,23 +44,31 @@ Pose Place(const std::vector<eng::Vec3>& points, Pose pose, float distance, int 
 
 bool WidthLimited(const std::vector<eng::Vec3>& points, const Pose& pose, int w, int h,
                   const Area& area) {
-    Box b = Extent(points, pose, w, h);
+    const eng::ScreenExtent b = Extent(points, pose, w, h);
     return b.width() / area.width() >= b.height() / area.height();
 }
 
 }  // namespace
 
 eng::Vec3 Project(const Pose& pose, int w, int h, eng::Vec3 point) {
-    return ToScreen(ViewProjection(pose, w, h), w, h, point);
+    return eng::ProjectToScreen(ViewProjection(pose, w, h), static_cast<float>(w),
+                                static_cast<float>(h), point);
+}
+
+eng::ScreenExtent Extent(const std::vector<eng::Vec3>& points, const Pose& pose, int w, int h) {
+    return eng::ProjectExtent(ViewProjection(pose, w, h), static_cast<float>(w),
+                              static_cast<float>(h), points);
 }
 
 bool Shows(const std::vector<eng::Vec3>& points, const Pose& pose, int w, int h, const Area& area) {
-    return !points.empty() && Inside(Extent(points, pose, w, h), area);
+    return !points.empty() && Inside(Extent(points, pose, w, h), pose, area);
 }
 
-Pose FitAtPitch(const std::vector<eng::Vec3>& points, float fieldOfView, float pitch, int w, int h,
+Pose FitAtPitch(const std::vector<eng::Vec3>& points, const Pose& lens, float pitch, int w, int h,
                 const Area& area) {
-    Pose pose{fieldOfView, pitch, {}};
+    Pose pose = lens;
+    pose.pitch = pitch;
+    pose.offset = {};
     if (points.empty() || area.width() <= 0 || area.height() <= 0) return pose;
     // The nearest distance that still shows everything: far enough first, then halved in.
     float near = 0.2f, far = 1.0f;
@@ -110,9 +86,9 @@ Pose FitAtPitch(const std::vector<eng::Vec3>& points, float fieldOfView, float p
     return Place(points, pose, far, w, h, area);
 }
 
-Pose Fit(const std::vector<eng::Vec3>& points, float fieldOfView, float minPitch, float maxPitch,
+Pose Fit(const std::vector<eng::Vec3>& points, const Pose& lens, float minPitch, float maxPitch,
          int w, int h, const Area& area) {
-    auto at = [&](float pitch) { return FitAtPitch(points, fieldOfView, pitch, w, h, area); };
+    auto at = [&](float pitch) { return FitAtPitch(points, lens, pitch, w, h, area); };
     auto roomy = [&](const Pose& p) { return WidthLimited(points, p, w, h, area); };
     Pose steep = at(maxPitch);
     if (maxPitch <= minPitch || roomy(steep)) return steep;

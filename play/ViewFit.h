@@ -1,9 +1,10 @@
 // Fitting the play camera's view to a board: what of a board must be seen, whether a view shows
 // it inside the free part of the screen, and the view that shows it as large as that part allows.
 //
-// A view is a field of view, a pitch (degrees below the horizon, the camera looking along +z) and
-// the camera's position relative to the origin of the board's slot; the same view serves every
-// slot, since the slots differ only by their origin.
+// A view is a field of view, a pitch (degrees below the horizon, the camera looking along +z), the
+// camera's position relative to the origin of the board's slot and the camera's clip planes; the
+// same view serves every slot, since the slots differ only by their origin. Where a view puts a
+// point is the engine's own projection (eng::ProjectToScreen), as the camera draws it.
 #pragma once
 
 #include <vector>
@@ -16,6 +17,8 @@ struct Pose {
     float fieldOfView = 30;  // vertical, degrees
     float pitch = 45;        // degrees below the horizon
     eng::Vec3 offset{};      // camera position relative to the slot's origin
+    // Those of the camera the view is for; a fit keeps them.
+    float nearClip = eng::Camera::kDefaultNearClip, farClip = eng::Camera::kDefaultFarClip;
     bool operator==(const Pose&) const = default;
 };
 
@@ -28,22 +31,25 @@ struct Area {
 };
 
 // Where a view of `pose` puts a point of the slot on a screen of w x h pixels (z: the depth
-// along the view; not above 0 behind the camera). The projection is the engine's own.
+// along the view; not above 0 behind the camera).
 eng::Vec3 Project(const Pose& pose, int w, int h, eng::Vec3 point);
+// The box on a screen of w x h pixels around points of the slot in that view.
+eng::ScreenExtent Extent(const std::vector<eng::Vec3>& points, const Pose& pose, int w, int h);
 
 // Whether every point is in front of the camera and inside the area.
 bool Shows(const std::vector<eng::Vec3>& points, const Pose& pose, int w, int h, const Area& area);
 
-// The view at this pitch and field of view that brings the camera nearest while every point
-// stays inside the area, centred in it. The points' hull decides, so a few corners will do.
-Pose FitAtPitch(const std::vector<eng::Vec3>& points, float fieldOfView, float pitch, int w, int h,
+// The view at this pitch, with the field of view and clip planes of `lens`, that brings the camera
+// nearest while every point stays inside the area, centred in it. The points' hull decides, so a
+// few corners will do.
+Pose FitAtPitch(const std::vector<eng::Vec3>& points, const Pose& lens, float pitch, int w, int h,
                 const Area& area);
 
 // The steepest pitch from `minPitch` up to `maxPitch` at which the fitted board still has room
 // to spare in height: on a tall screen the width limits the board, and a steeper view makes its
 // far rows taller and nearer to the near rows' size. Where even `minPitch` is limited by the
 // height (wide screens), the view keeps `minPitch`.
-Pose Fit(const std::vector<eng::Vec3>& points, float fieldOfView, float minPitch, float maxPitch,
+Pose Fit(const std::vector<eng::Vec3>& points, const Pose& lens, float minPitch, float maxPitch,
          int w, int h, const Area& area);
 
 }  // namespace viewfit

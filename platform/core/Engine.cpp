@@ -425,14 +425,14 @@ Camera* Engine::mainCamera() const {
 
 Mat4 Engine::viewProjection(const Camera& cam) const {
     const GameObject& o = cam.gameObject();
-    return Mat4::PerspectiveLH(cam.fieldOfView, screen_.aspect(), cam.nearClip, cam.farClip) *
-           Mat4::ViewLH(o.position(), o.rotation());
+    return ViewProjectionLH(cam.fieldOfView, screen_.aspect(), cam.nearClip, cam.farClip,
+                            o.position(), o.rotation());
 }
 
 Ray Engine::screenPointToRay(const Camera& cam, Vec2 p) const {
     const GameObject& o = cam.gameObject();
     Quat r = o.rotation();
-    float t = std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
+    float t = ViewHalfHeight(cam.fieldOfView);
     float nx = 2.0f * p.x / static_cast<float>(screen_.width) - 1.0f;
     float ny = 1.0f - 2.0f * p.y / static_cast<float>(screen_.height);
     Vec3 dir = r.rotate({nx * t * screen_.aspect(), ny * t, 1.0f});
@@ -440,12 +440,8 @@ Ray Engine::screenPointToRay(const Camera& cam, Vec2 p) const {
 }
 
 Vec3 Engine::worldToScreenPoint(const Camera& cam, Vec3 w) const {
-    auto c = viewProjection(cam).transform4({w.x, w.y, w.z, 1});
-    float depth = c[3];
-    if (std::fabs(c[3]) < 1e-9f) c[3] = 1e-9f;
-    float nx = c[0] / c[3], ny = c[1] / c[3];
-    return {(nx + 1) * 0.5f * static_cast<float>(screen_.width),
-            (1 - ny) * 0.5f * static_cast<float>(screen_.height), depth};
+    return ProjectToScreen(viewProjection(cam), static_cast<float>(screen_.width),
+                           static_cast<float>(screen_.height), w);
 }
 
 std::optional<RaycastHit> Engine::raycast(const Ray& ray, float maxDistance) const {

@@ -1,5 +1,7 @@
 #include "platform/Math.h"
 
+#include <algorithm>
+
 namespace eng {
 
 Quat Quat::AxisAngle(Vec3 axis, float degrees) {
@@ -69,7 +71,7 @@ Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
 
 Mat4 Mat4::PerspectiveLH(float fovY, float aspect, float n, float f) {
     Mat4 r;
-    float t = 1.0f / std::tan(fovY * kDeg2Rad * 0.5f);
+    float t = 1.0f / ViewHalfHeight(fovY);
     r.m[0][0] = t / aspect;
     r.m[1][1] = t;
     r.m[2][2] = (f + n) / (f - n);
@@ -157,6 +159,41 @@ Mat4 Mat4::inverse() const {
         for (int rr = 0; rr < 4; ++rr)
             r.m[c][rr] = inv[c * 4 + rr] * id;
     return r;
+}
+
+float ViewHalfHeight(float fovY) {
+    return std::tan(fovY * kDeg2Rad * 0.5f);
+}
+
+float PixelsPerUnit(float fovY, float screenHeight, float distance) {
+    return screenHeight * 0.5f / ViewHalfHeight(fovY) / distance;
+}
+
+Mat4 ViewProjectionLH(float fovY, float aspect, float nearClip, float farClip, Vec3 eye,
+                      Quat turn) {
+    return Mat4::PerspectiveLH(fovY, aspect, nearClip, farClip) * Mat4::ViewLH(eye, turn);
+}
+
+Vec3 ProjectToScreen(const Mat4& vp, float width, float height, Vec3 p) {
+    auto c = vp.transform4({p.x, p.y, p.z, 1});
+    const float depth = c[3];
+    if (std::fabs(c[3]) < 1e-9f) c[3] = 1e-9f;  // a point in the eye's plane: far off the screen
+    const float nx = c[0] / c[3], ny = c[1] / c[3];
+    return {(nx + 1) * 0.5f * width, (1 - ny) * 0.5f * height, depth};
+}
+
+ScreenExtent ProjectExtent(const Mat4& vp, float width, float height,
+                           std::span<const Vec3> points) {
+    ScreenExtent e;
+    for (Vec3 p : points) {
+        const Vec3 s = ProjectToScreen(vp, width, height, p);
+        e.left = std::min(e.left, s.x);
+        e.right = std::max(e.right, s.x);
+        e.top = std::min(e.top, s.y);
+        e.bottom = std::max(e.bottom, s.y);
+        e.nearest = std::min(e.nearest, s.z);
+    }
+    return e;
 }
 
 }  // namespace eng

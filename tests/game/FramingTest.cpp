@@ -188,3 +188,28 @@ TEST(Framing, ANewScreenShapeRefitsTheViewAndTheTourStillEndsOnTheFirstBoard) {
         for (eng::Vec2 c : t.corners)
             EXPECT_TRUE(Within(c, area, 1.0f)) << t.name;
 }
+
+TEST(Framing, TheFittedViewPutsTheBoardWhereTheCameraDrawsIt) {
+    // The fit works out where the board will be seen with the engine's own projection: with the
+    // camera resting on the first board, every point of the outline lands where the view says.
+    for (const eng::Screen screen : {eng::Screen{1080, 2340}, eng::Screen{2532, 1170}}) {
+        gametest::GameOptions o;
+        o.width = screen.width;
+        o.height = screen.height;
+        gametest::Game g(o);
+        ASSERT_TRUE(g.runUntilScene("Menu") && g.startGame(1));
+        ASSERT_TRUE(g.app().runUntil([&] { return g.player().boardReady(); }, 1200));
+        PlayScript* play = g.play();
+        const eng::Camera* cam = g.engine().mainCamera();
+        ASSERT_TRUE(play && cam);
+        ASSERT_EQ(cam->gameObject().position(), play->camDefPos(1));
+        const eng::Vec3 slot = g.shared().MakeCube.FrameDefPos[0];
+        for (eng::Vec3 p : play->BoardOutline()) {
+            const eng::Vec3 drawn = g.engine().worldToScreenPoint(*cam, slot + p);
+            const eng::Vec3 fitted = viewfit::Project(play->boardView(), o.width, o.height, p);
+            EXPECT_NEAR(drawn.x, fitted.x, 0.05f) << o.width << "x" << o.height;
+            EXPECT_NEAR(drawn.y, fitted.y, 0.05f) << o.width << "x" << o.height;
+            EXPECT_NEAR(drawn.z, fitted.z, 1e-4f) << o.width << "x" << o.height;
+        }
+    }
+}
