@@ -1,7 +1,7 @@
 // The statistics panel of the menu.
 #include "menu/StatsScript.h"
 
-#include "play/PlayScript.h"
+#include "play/ClockText.h"
 #include "play/Statistics.h"
 
 namespace {
@@ -19,7 +19,7 @@ void SetText(eng::Engine& e, const std::string& path, const std::string& text) {
 }
 
 std::string Clock(float seconds) {
-    return seconds > 0 ? PlayScript::FormatClock(seconds) : "--:--";
+    return seconds > 0 ? FormatClock(seconds) : "--:--";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The flow of one game: first-frame set-up, the per-frame step machine, the clock and the ways of
 // leaving the play screen.
-#include <cmath>
 #include <cstdio>
 
+#include "play/ClockText.h"
 #include "play/PlayScript.h"
 #include "play/Statistics.h"
 
@@ -16,31 +16,6 @@ void CountDown(float& t, float dt) {
 }
 
 }  // namespace
-
-long long PlayScript::ClockSeconds(float seconds) {
-    // A duration at millisecond precision, the nearest millisecond; its whole seconds,
-    // truncated toward zero like the parts of a duration.
-    return std::llround(static_cast<double>(seconds) * 1000.0) / 1000;
-}
-
-std::string PlayScript::FormatClock(float seconds) {
-    // Whole minutes and seconds of the duration.
-    long long totalSeconds = ClockSeconds(seconds);
-    long long minutes = totalSeconds / 60;
-    long long secs = totalSeconds % 60;
-    char buf[48];
-    auto field = [](char* out, size_t n, long long v) {
-        if (v < 0)
-            std::snprintf(out, n, "-%02lld", -v);
-        else
-            std::snprintf(out, n, "%02lld", v);
-    };
-    char a[24], b[24];
-    field(a, sizeof a, minutes);
-    field(b, sizeof b, secs);
-    std::snprintf(buf, sizeof buf, "%s:%s", a, b);
-    return buf;
-}
 
 void PlayScript::Start() {
     eng::Engine& e = engine();

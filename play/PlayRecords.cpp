@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "play/ClockText.h"
 #include "play/FinishedGame.h"
 #include "play/PlayScript.h"
 #include "play/Statistics.h"

@@ -4,7 +4,7 @@
 //
 // The class is split over several sources by concern: PlayFlow (set-up, step machine, clock,
 // leaving the screen), PlayRecords, PlayAllowance (hint and reshuffle), PlayCamera, PlayPicking
-// (taps and keys), PlayPause, PlaySound and PlayPanels.
+// (taps and keys), PlayPause, PlaySound and PlayPanels; the clock's text is ClockText's.
 #pragma once
 
 #include <array>
@@ -91,11 +91,6 @@ class PlayScript : public GameScript<PlayScript> {
     void ChangeFinalPanelSprite();
     void CreateExpFinal();
     void DestroyExpFinal();
-
-    // "mm:ss" of a time in seconds, rounded to the millisecond; minutes may exceed two digits.
-    static std::string FormatClock(float seconds);
-    // The whole seconds FormatClock shows for a duration.
-    static long long ClockSeconds(float seconds);
 
     // ---- Read-only views for tools and tests ----
     int runStep() const { return RunStep; }

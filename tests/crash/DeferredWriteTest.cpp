@@ -18,6 +18,7 @@
 
 #include "platform/core/MemoryPrefs.h"
 #include "platform/system/FilePrefs.h"
+#include "play/ClockText.h"
 #include "tests/support/GameFixture.h"
 
 // A change that kept a pointer into the stack of the function that made it would be caught
@@ -196,7 +197,7 @@ TEST(DeferredWrite, AFinalWriteThatMeetsAHeldLockWaitsForItWithoutStoppingAFrame
         60 * 60 * 20));
     const float run = g.play()->currentRunTime();
     EXPECT_TRUE(g.play()->newBestTime());
-    EXPECT_EQ(g.label("MenuPanel/Canvas/TextBest"), PlayScript::FormatClock(run));
+    EXPECT_EQ(g.label("MenuPanel/Canvas/TextBest"), FormatClock(run));
     EXPECT_EQ(g.engine().prefs().getInt("RecordAllCount"), 5);  // the game sees its record
     // The final panel stays up while the lock is held for a few seconds more.
     const Clock::time_point held = Clock::now();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/FilePrefs.h"
+#include "play/ClockText.h"
 #include "tests/support/GameFixture.h"
 
 using gametest::Game;
@@ -29,7 +30,7 @@ TEST(Restart, RecordsSurviveInTheFile) {
     Game third(o);
     ASSERT_TRUE(third.startGame(0));
     third.app().step();
-    EXPECT_EQ(third.label("MenuPanel/Canvas/TextBest"), PlayScript::FormatClock(best));
+    EXPECT_EQ(third.label("MenuPanel/Canvas/TextBest"), FormatClock(best));
 }
 
 TEST(Restart, ClosingTheWindowStoresAChangedSoundSetting) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/MakeCube.h"
+#include "play/ClockText.h"
 #include "tests/support/GameFixture.h"
 
 using gametest::Game;
@@ -37,7 +38,7 @@ TEST(WholeGame, FirstAndSecondEasyGames) {
     EXPECT_EQ(g.label("MenuPanel/Canvas/TextBest"), "");
     EXPECT_TRUE(g.engine().find("FinalPanel/FinalPass")->activeInHierarchy());
     EXPECT_EQ(g.label("FinalPanel/FinalPass/Canvas/FinalText"),
-              PlayScript::FormatClock(g.play()->currentRunTime()));
+              FormatClock(g.play()->currentRunTime()));
 
     // Again: a new game of the same mode with a fresh allowance and clock.
     ASSERT_TRUE(g.pressUi("FinalPanel/FinalPass/Canvas/PbAgain"));
@@ -51,7 +52,7 @@ TEST(WholeGame, FirstAndSecondEasyGames) {
     EXPECT_EQ(g.prefs().getInt("RecordAllCount"), 2);
     EXPECT_EQ(g.prefs().getInt("RecordCount0_0"), 2);
     EXPECT_FLOAT_EQ(g.prefs().getFloat("RecordTime0_0"), run);
-    EXPECT_EQ(g.label("MenuPanel/Canvas/TextBest"), PlayScript::FormatClock(run));
+    EXPECT_EQ(g.label("MenuPanel/Canvas/TextBest"), FormatClock(run));
 }
 
 TEST(WholeGame, HardGamePlaysFourBoards) {

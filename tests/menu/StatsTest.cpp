@@ -6,6 +6,7 @@
 
 #include "menu/StatsScript.h"
 #include "platform/system/FilePrefs.h"
+#include "play/ClockText.h"
 #include "play/Statistics.h"
 #include "tests/menu/PanelSizes.h"
 #include "tests/support/GameFixture.h"
@@ -101,7 +102,7 @@ TEST(Stats, ThePanelShowsEachModeAndClearsAfterAsking) {
     EXPECT_FALSE(Shown(g, "MenuGroup/Canvas/PbEasy"));
     EXPECT_EQ(g.engine().findBehaviour<StatsScript>()->shownMode(), 1);
     EXPECT_EQ(Figure(g, "Finished/Value"), "1");
-    EXPECT_EQ(Figure(g, "Best/Value"), PlayScript::FormatClock(times[2]));
+    EXPECT_EQ(Figure(g, "Best/Value"), FormatClock(times[2]));
     auto tint = [&](const char* tab) {
         return g.engine().find(std::string(kFigures) + tab)->getComponent<eng::UiImage>()->color;
     };
@@ -111,10 +112,10 @@ TEST(Stats, ThePanelShowsEachModeAndClearsAfterAsking) {
     EXPECT_EQ(tint("PbEasyTab"), (eng::Color{1, 1, 1, 1}));
     EXPECT_EQ(Figure(g, "Started/Value"), "2");
     EXPECT_EQ(Figure(g, "Finished/Value"), "2");
-    EXPECT_EQ(Figure(g, "Best/Value"), PlayScript::FormatClock(std::min(times[0], times[1])));
-    EXPECT_EQ(Figure(g, "Median/Value"), PlayScript::FormatClock((times[0] + times[1]) / 2));
-    EXPECT_EQ(Figure(g, "Game0/Time"), PlayScript::FormatClock(times[1]));  // the latest first
-    EXPECT_EQ(Figure(g, "Game1/Time"), PlayScript::FormatClock(times[0]));
+    EXPECT_EQ(Figure(g, "Best/Value"), FormatClock(std::min(times[0], times[1])));
+    EXPECT_EQ(Figure(g, "Median/Value"), FormatClock((times[0] + times[1]) / 2));
+    EXPECT_EQ(Figure(g, "Game0/Time"), FormatClock(times[1]));  // the latest first
+    EXPECT_EQ(Figure(g, "Game1/Time"), FormatClock(times[0]));
     EXPECT_EQ(Figure(g, "Game0/Date"), "2026-12-23");
     EXPECT_EQ(Figure(g, "Game2/Date"), "");
 

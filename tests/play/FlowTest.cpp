@@ -1,5 +1,6 @@
 // The flow of a game around the board: timings of the opening, the clock, the final panel and
 // leaving the screen.
+#include "play/ClockText.h"
 #include "tests/play/PlayTestScene.h"
 
 using playtest::PlayScene;
@@ -15,16 +16,6 @@ double TimeOf(const playtest::FakeBoard& b, const std::string& name, int arg) {
 }
 
 }  // namespace
-
-TEST(PlayFormat, ClockText) {
-    struct Case {
-        float seconds;
-        const char* text;
-    } cases[] = {{0, "00:00"},        {425, "07:05"},      {7384, "123:04"},
-                 {59.9996f, "01:00"}, {59.9994f, "00:59"}, {3600, "60:00"}};
-    for (auto& c : cases)
-        EXPECT_EQ(PlayScript::FormatClock(c.seconds), c.text) << c.seconds;
-}
 
 TEST(PlayFlow, OpeningTimelineInBothModes) {
     // 1000 and 1010 take a frame each, then 0.3 s, the tour, the deal; 1.5 s to the start cue
@@ -126,8 +117,7 @@ TEST(PlayFlow, ClockPastSixThousandSecondsStandsStillBetweenBoards) {
         float resumed = s.play().currentRunTime();
         s.app().stepSeconds(2.0f);
         EXPECT_NEAR(s.play().currentRunTime() - resumed, 2.0f, 2 * dt);
-        EXPECT_EQ(s.label("MenuPanel/Canvas/TextTime"),
-                  PlayScript::FormatClock(s.play().currentRunTime()));
+        EXPECT_EQ(s.label("MenuPanel/Canvas/TextTime"), FormatClock(s.play().currentRunTime()));
     }
 }
 

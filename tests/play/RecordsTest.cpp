@@ -1,6 +1,7 @@
 // Records at the end of a game and the sound setting, through the flow that writes them.
 #include <cmath>
 
+#include "play/ClockText.h"
 #include "tests/play/PlayTestScene.h"
 
 using playtest::PlayScene;
@@ -83,15 +84,13 @@ TEST(PlayRecords, BestLabelAfterTheGame) {
         PlayScene s;
         if (c.best != -1) s.engine().prefs().setFloat("RecordTime0_0", c.best);
         s.app().step(2);
-        EXPECT_EQ(s.label("MenuPanel/Canvas/TextBest"),
-                  c.shown ? PlayScript::FormatClock(c.best) : "")
+        EXPECT_EQ(s.label("MenuPanel/Canvas/TextBest"), c.shown ? FormatClock(c.best) : "")
             << c.best;
     }
     // The game just finished shows as the best at once.
     auto s = FinishedGame({3, 3, 40.0f});
     s->app().step();
-    EXPECT_EQ(s->label("MenuPanel/Canvas/TextBest"),
-              PlayScript::FormatClock(s->play().currentRunTime()));
+    EXPECT_EQ(s->label("MenuPanel/Canvas/TextBest"), FormatClock(s->play().currentRunTime()));
 }
 
 // Another copy of the game on the same store finishes games while this one is played: its games
@@ -116,7 +115,7 @@ TEST(PlayRecords, GamesFinishedMeanwhileElsewhereAreKept) {
         const float best = c.thisGameIsBest ? run : c.otherBest;
         EXPECT_FLOAT_EQ(p.getFloat("RecordTime0_0"), best) << c.otherBest;
         s.app().step();
-        EXPECT_EQ(s.label("MenuPanel/Canvas/TextBest"), PlayScript::FormatClock(best));
+        EXPECT_EQ(s.label("MenuPanel/Canvas/TextBest"), FormatClock(best));
     }
 }
 
