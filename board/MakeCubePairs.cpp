@@ -9,6 +9,8 @@ namespace {
 
 // Faces that get their own candidate list; a board with other values takes the plain scan.
 constexpr int kFaceBuckets = 64;
+// Deals tried by a reshuffle before it gives up and leaves the board without a removable pair.
+constexpr int kReshuffleTries = 50;
 
 }  // namespace
 
@@ -89,7 +91,7 @@ int MakeCube::CheckEnPairAmount() {
 
 int MakeCube::ReshuffleProc() {
     int n = 0;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < kReshuffleTries; ++i) {
         RandomStartup(false, RunSelStage);
         n = CheckEnPairAmount();
         if (n > 0) break;
@@ -113,13 +115,7 @@ void MakeCube::SetReshuffle(int) {
     DestroyHintArrows();
     ShowHintStep = 0;
     Shared().MakeCube.ShowHintTime = 0;
-    int n = 0;
-    for (int i = 0; i < 50; ++i) {
-        RandomStartup(false, RunSelStage);
-        n = CheckEnPairAmount();
-        if (n > 0) break;
-    }
-    Shared().PlayScript.enPairAmounmt = n;
+    Shared().PlayScript.enPairAmounmt = ReshuffleProc();
 }
 
 void MakeCube::SetHint(int) {

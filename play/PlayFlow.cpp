@@ -177,7 +177,7 @@ void PlayScript::RunFinalSteps(bool waiting) {
             break;
         case 12001:
             if (waiting) break;
-            WriteRecord(SelLevel, false);
+            WriteRecord(SelLevel);
             ReadRecord(SelLevel);
             Shared().StartScript.BannerViewReloadFlag = true;
             Shared().PlayScript.PlayAudioIndex = AIDX_Final;

@@ -66,8 +66,7 @@ eng::PrefsChange StoreFinishedGame(const FinishedGame& game) {
                             });
 }
 
-void PlayScript::WriteRecord(int rei, bool flag) {
-    (void)flag;  // the only caller passes false; it changes nothing
+void PlayScript::WriteRecord(int rei) {
     if (RecordCount <= 999998) RecordCount += 1;
     // One finished game is one change of the store, worked out on the records stored when it is
     // written: a game that another copy of the game finished meanwhile keeps its count, and the

@@ -55,7 +55,7 @@ class PlayScript : public GameScript<PlayScript> {
 
     // ---- Records and settings ----
     void ReadRecord(int rei);
-    void WriteRecord(int rei, bool flag);
+    void WriteRecord(int rei);
     void ReadSetting();
     void WriteSetting();
 
