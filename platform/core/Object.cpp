@@ -69,7 +69,7 @@ const Mat4& GameObject::localToWorld() const {
 }
 
 const Mat4& GameObject::worldToLocal() const {
-    if (!inverseKnown_ || !worldKnown_) {
+    if (!inverseKnown_) {
         const Mat4& w = localToWorld();
         inverseWorld_ = w.inverse();
         inverseKnown_ = true;
@@ -88,12 +88,15 @@ void GameObject::moved() {
 }
 
 void GameObject::worldMoved() {
-    // A known matrix (or picking transform) implies known ones above it, so an object already
-    // unknown has nothing known below it either. A drawn object's matrix is always known (the
-    // renderer asked for it), so whatever a move changes on screen is noted here.
-    if (!worldKnown_ && !inverseKnown_ && !pickBackKnown_) return;
+    // What was made from the old place (the matrix, its inverse, the picking transform) is made
+    // again when next asked for. The matrix and the picking transform are only ever made after
+    // the parent's, the inverse after the matrix: below an object with neither made, nothing
+    // was.
+    if (!worldKnown_ && !pickBackKnown_) return;
+    // The renderer draws with the matrix and makes it for every object it draws: the move
+    // reaches it wherever the matrix was made, and only there. Picking tells it nothing.
+    if (worldKnown_) noteDrawChange();
     worldKnown_ = inverseKnown_ = pickBackKnown_ = false;
-    noteDrawChange();
     for (GameObject* c : children_)
         c->worldMoved();
 }

@@ -397,3 +397,71 @@ TEST(DrawList, TheChangedAreaHoldsTheQuadsBeforeAndAfter) {
     list.update(e, regions);
     EXPECT_FALSE(list.changedArea(area)) << "a new screen";
 }
+
+TEST(DrawList, AMoveReachesItWhateverTheGameAskedOfTheObjectsBefore) {
+    // A parent and its drawn, tappable child. Whatever the game asked of them before a move (their
+    // place, a ray through them, the way back into them), every move reaches the list.
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, GameObject& parent, GameObject& child)> ask;
+    };
+    const Case cases[] = {
+        {"nothing", [](Engine&, GameObject&, GameObject&) {}},
+        {"the child's place", [](Engine&, GameObject&, GameObject& c) { (void)c.position(); }},
+        {"a ray through the child",
+         [](Engine& e, GameObject&, GameObject&) {
+             const Camera& cam = *e.mainCamera();
+             Vec3 p = e.worldToScreenPoint(cam, {0.5f, 0, 0});
+             (void)e.raycast(e.screenPointToRay(cam, {p.x, p.y}), 100);
+         }},
+        {"the way back into the child",
+         [](Engine&, GameObject&, GameObject& c) { (void)c.worldToLocal(); }},
+        {"the parent's place and a ray",
+         [](Engine& e, GameObject& p, GameObject&) {
+             (void)p.localToWorld();
+             const Camera& cam = *e.mainCamera();
+             (void)e.raycast(e.screenPointToRay(cam, {320, 240}), 100);
+         }},
+    };
+    for (const Case& c : cases) {
+        HeadlessConfig cfg;
+        cfg.width = 640;
+        cfg.height = 480;
+        HeadlessApp app(cfg);
+        Engine& e = app.engine();
+        e.createObject("Camera")->addComponent<Camera>().gameObject().setPosition({0, 0, -5});
+        Sprite pic{"Pic", "pic.png", 64, 64, 64};
+        GameObject* parent = e.createObject("Parent");
+        GameObject* child = e.createObject("Child", parent);
+        child->setLocalPosition({0.5f, 0, 0});
+        child->addComponent<SpriteRenderer>().sprite = &pic;
+        child->addComponent<BoxCollider>();
+        app.step();
+        TestRegions regions;
+        gl::DrawList list;
+        list.check(true);
+        // The list draws as a fresh one, and the child's picture where it stands now.
+        auto drawsAsAFreshList = [&] {
+            list.update(e, regions);
+            gl::DrawList fresh;
+            fresh.update(e, regions);
+            const Drawn d = DrawnBy(list);
+            Vec3 centre{};
+            for (const gl::Vertex& v : d.vertices)
+                centre += Vec3{v.x, v.y, v.z} / static_cast<float>(d.vertices.size());
+            const Vec3 place = parent->localPosition() + child->localPosition();
+            if (Distance(centre, place) > 1e-4f) return std::string("the picture is elsewhere");
+            return Difference(list, fresh);
+        };
+        ASSERT_EQ(drawsAsAFreshList(), "") << c.what;
+        for (int move = 0; move < 3; ++move) {
+            c.ask(e, *parent, *child);
+            parent->setPosition({0.1f * static_cast<float>(move + 1), 0, 0});
+            c.ask(e, *parent, *child);
+            child->setLocalPosition({0.5f, 0.2f * static_cast<float>(move + 1), 0});
+            c.ask(e, *parent, *child);
+            EXPECT_EQ(drawsAsAFreshList(), "") << c.what << ", move " << move;
+        }
+        EXPECT_EQ(list.unannounced(), std::vector<std::string>{}) << c.what;
+    }
+}
