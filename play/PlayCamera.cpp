@@ -38,7 +38,6 @@ constexpr float kFittedMaxPitch = 60;
 constexpr float kFittedFieldOfView = 20;
 // Room left between the board and the free area's edges, as a share of the shorter side.
 constexpr float kBorder = 0.015f;
-constexpr const char* kTopPanel = "MenuPanel/Canvas/TopImage";
 
 // The view fitted to the board: steeper where the screen's height allows, through the narrow
 // field of view, widened (towards the set-up's) only as far as needed for the farthest tile to
@@ -137,14 +136,14 @@ void PlayScript::BoardOutline(std::vector<eng::Vec3>& points) const {
 }
 
 bool PlayScript::topPanelBeside() const {
-    return eng::Sideways(engine().screen()) && engine().find(kTopPanel);
+    return eng::Sideways(engine().screen()) && TopPanel;
 }
 
 viewfit::Area PlayScript::BoardArea() const {
     const eng::Screen& screen = engine().screen();
     const eng::Rect safe = screen.safeArea();
     float top = safe.y, left = safe.x;
-    if (eng::GameObject* panel = engine().find(kTopPanel)) {
+    if (const eng::GameObject* panel = TopPanel.get()) {
         // Upright, the panel stands across the top of the safe area; held sideways, as a column
         // down its left edge, so that the board has the whole height.
         const eng::Rect r = eng::ResolveUiRect(*panel, screen);
@@ -155,6 +154,27 @@ viewfit::Area PlayScript::BoardArea() const {
     }
     const float border = kBorder * std::min(safe.w, safe.h);
     return {left + border, top + border, safe.x + safe.w - border, safe.y + safe.h - border};
+}
+
+uint64_t PlayScript::layoutVersion() const {
+    // Everything the board's outline is made from, the view, the screen and the top panel's
+    // place: a handful of numbers to compare, no outline made.
+    const MakeCube* board = CubeManager ? CubeManager->getComponent<MakeCube>() : nullptr;
+    LayoutInputs now{.board = board,
+                     .maxX = Shared().MakeCube.DefMaxX,
+                     .maxY = Shared().MakeCube.DefMaxY,
+                     .view = BoardView,
+                     .screen = engine().screen()};
+    if (board)
+        now.steps = {board->MasterStepX, board->MasterStepY, board->MasterStepZ,
+                     board->ScreenOffsetY};
+    if (const eng::GameObject* panel = TopPanel.get())
+        now.topPanel = eng::ResolveUiRect(*panel, now.screen);
+    if (!(now == LaidOutFrom)) {
+        LaidOutFrom = now;
+        ++LayoutVersion;
+    }
+    return LayoutVersion;
 }
 
 void PlayScript::FitCameraToBoard() {

@@ -43,6 +43,7 @@ void PlayScript::InitMenuDialog() {
     SetLabel(TextReshuffle, "");
     ObjectSoundOn = e.find("MenuPanel/Canvas/PbSoundOn");
     ObjectSoundOff = e.find("MenuPanel/Canvas/PbSoundOff");
+    TopPanel = e.find("MenuPanel/Canvas/TopImage");
     ChangeSoundStatus();
 }
 

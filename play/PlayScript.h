@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "play/TileCursor.h"
 #include "play/ViewFit.h"
 #include "state/GameState.h"
+
+class MakeCube;
 
 class PlayScript : public GameScript<PlayScript> {
   public:
@@ -118,6 +121,12 @@ class PlayScript : public GameScript<PlayScript> {
     // The same into `points`, which keeps its storage: for a step that asks every frame.
     void BoardOutline(std::vector<eng::Vec3>& points) const;
     viewfit::Area BoardArea() const;
+    // Changes whenever something the board's place on the screen is worked out from changes
+    // (the board's outline, the view, the screen, the top panel's place): what lays itself out
+    // around the board compares this instead of all of those.
+    uint64_t layoutVersion() const;
+    // The top panel (the labels and buttons above or beside the board), or nullptr.
+    const eng::GameObject* topPanel() const { return TopPanel.get(); }
 
   private:
     eng::Camera* mainCamera() const;
@@ -175,6 +184,19 @@ class PlayScript : public GameScript<PlayScript> {
     viewfit::Pose BoardView;
     bool BoardViewFitted = false;
     eng::Screen ViewScreen{0, 0};
+    eng::ObjRef TopPanel;
+    // What layoutVersion() last saw.
+    struct LayoutInputs {
+        const MakeCube* board = nullptr;
+        int maxX = 0, maxY = 0;
+        std::array<float, 4> steps{};  // the board's cell steps and its offset on the ground
+        viewfit::Pose view;
+        eng::Screen screen{0, 0};
+        eng::Rect topPanel{};
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    mutable LayoutInputs LaidOutFrom;
+    mutable uint64_t LayoutVersion = 0;
 
     // Picking.
     eng::Ray _ray{};

@@ -19,10 +19,16 @@ eng::Vec3 PointAt(const eng::Engine& e, const eng::Camera& cam, eng::Vec2 screen
 
 }  // namespace
 
+void RecordBannerCue::Start() {
+    if (const PlayScript* play = engine().findBehaviour<PlayScript>()) {
+        playObject_ = &play->gameObject();
+        play_ = play;
+    }
+}
+
 void RecordBannerCue::Update() {
-    if (shown_) return;
-    const PlayScript* play = engine().findBehaviour<PlayScript>();
-    if (!play || !play->newBestTime() || play->runStep() < kFinalPanelOpen) return;
+    if (shown_ || !playObject_) return;
+    if (!play_->newBestTime() || play_->runStep() < kFinalPanelOpen) return;
     shown_ = true;
     Show();
 }

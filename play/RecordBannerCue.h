@@ -7,16 +7,22 @@
 #include "platform/Engine.h"
 #include "state/GameState.h"
 
+class PlayScript;
+
 class RecordBannerCue : public GameScript<RecordBannerCue> {
   public:
     // The frame the banner keeps clear of, and how far in front of the camera the banner floats.
     eng::ObjRef frame;
     float distance = 2;
 
+    // The play screen, whose records it waits for, is looked up once, when the cue starts.
+    void Start() override;
     void Update() override;
     bool shown() const { return shown_; }
 
   private:
     void Show();
     bool shown_ = false;
+    eng::ObjRef playObject_;
+    const PlayScript* play_ = nullptr;  // a component of playObject_, alive while it is
 };

@@ -52,35 +52,39 @@ Placing InOne(const Box& a) {
 
 }  // namespace
 
+void SkyDecorLayout::Start() {
+    if (const PlayScript* play = engine().findBehaviour<PlayScript>()) {
+        playObject_ = &play->gameObject();
+        play_ = play;
+    }
+}
+
 void SkyDecorLayout::OnGUI() {
-    const PlayScript* play = engine().findBehaviour<PlayScript>();
-    if (!play) return;
+    if (!playObject_) return;
+    // The ornaments stay where they are while nothing they are placed by has changed.
+    const uint64_t version = play_->layoutVersion();
+    if (placed_ && version == placedVersion_) return;
+    placed_ = true;
+    placedVersion_ = version;
+    Layout(*play_);
+}
+
+void SkyDecorLayout::Layout(const PlayScript& play) {
     std::vector<eng::Vec3>& outline = outline_;
-    play->BoardOutline(outline);
+    play.BoardOutline(outline);
     if (outline.empty()) return;
     const eng::Screen& screen = engine().screen();
-    eng::Rect top{};
-    if (eng::GameObject* o = engine().find("MenuPanel/Canvas/TopImage"))
-        top = eng::ResolveUiRect(*o, screen);
-    // The ornaments stay where they are while nothing they are placed by has changed.
-    const viewfit::Pose& view = play->boardView();
-    if (laidOut_ && outline == laid_.outline && view == laid_.view && screen == laid_.screen &&
-        top == laid_.top)
-        return;
-    laidOut_ = true;
-    laid_.outline = outline;
-    laid_.view = view;
-    laid_.screen = screen;
-    laid_.top = top;
-    const viewfit::Area area = play->BoardArea();
+    const eng::GameObject* topPanel = play.topPanel();
+    const eng::Rect top = topPanel ? eng::ResolveUiRect(*topPanel, screen) : eng::Rect{};
+    const viewfit::Pose& view = play.boardView();
+    const viewfit::Area area = play.BoardArea();
     const eng::ScreenExtent seen = viewfit::Extent(outline, view, screen.width, screen.height);
     const Box board{seen.left, seen.top, seen.right, seen.bottom};
     const eng::Rect safe = screen.safeArea();
     const Box whole{safe.x, safe.y, safe.x + safe.w, safe.y + safe.h};
     Box panel{safe.x, safe.y, safe.x + safe.w, area.top};
-    if (engine().find("MenuPanel/Canvas/TopImage"))
-        panel = {top.x, top.y, top.x + top.w, top.y + top.h};
-    const bool beside = play->topPanelBeside();
+    if (topPanel) panel = {top.x, top.y, top.x + top.w, top.y + top.h};
+    const bool beside = play.topPanelBeside();
     // Above and below the board, or beside it; and beside the top panel above the board, or
     // under the panel that stands beside it, alone or with the room right of the board: whichever
     // leaves most room.

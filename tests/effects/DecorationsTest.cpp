@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "effects/SpecialEffectsScript.h"
+#include "effects/ViewAnchor.h"
 #include "menu/StartScript.h"
 #include "platform/headless/Headless.h"
 #include "scenes/Scenes.h"
@@ -122,6 +123,25 @@ TEST(Decorations, MenuTitleFollowsTheLanguageAndLeavesItAsItIs) {
     }
 }
 
+// The play screen's ornaments on the screen the engine has now: inside the safe area, clear of
+// the board and the top panel, and not too small to see.
+void ExpectOrnamentsClear(gametest::Game& g, const std::string& where) {
+    Engine& e = g.engine();
+    const Screen& screen = e.screen();
+    const ScreenExtent board = viewfit::Extent(g.play()->BoardOutline(), g.play()->boardView(),
+                                               screen.width, screen.height);
+    const Rect boardRect{board.left, board.top, board.width(), board.height()};
+    const Rect panel = ResolveUiRect(*e.find("MenuPanel/Canvas/TopImage"), screen);
+    const float shorter = static_cast<float>(std::min(screen.width, screen.height));
+    for (const char* name : kOrnaments) {
+        const Quad q = OnScreen(e, *e.find(name));
+        EXPECT_TRUE(Inside(q, screen.safeArea())) << where << " " << name;
+        EXPECT_FALSE(Overlap(q, boardRect)) << where << " " << name;
+        EXPECT_FALSE(Overlap(q, panel)) << where << " " << name;
+        EXPECT_GT(q.right - q.left, 0.03f * shorter) << where << " " << name;
+    }
+}
+
 TEST(Decorations, PlayOrnamentsStandClearOfTheBoardAndThePanelAndSpin) {
     for (const Shape& s : kShapes)
         for (int mode : {0, 1}) {
@@ -133,24 +153,7 @@ TEST(Decorations, PlayOrnamentsStandClearOfTheBoardAndThePanelAndSpin) {
             ASSERT_TRUE(g.app().runUntil([&] { return g.player().boardReady(); }, 3000));
             Engine& e = g.engine();
             const std::string where = Name(s) + (mode ? " hard" : " easy");
-            // The board's place on the screen.
-            Quad board;
-            for (Vec3 p : g.play()->BoardOutline()) {
-                Vec3 q = viewfit::Project(g.play()->boardView(), s.w, s.h, p);
-                board = {std::min(board.left, q.x), std::min(board.top, q.y),
-                         std::max(board.right, q.x), std::max(board.bottom, q.y)};
-            }
-            const Rect boardRect{board.left, board.top, board.right - board.left,
-                                 board.bottom - board.top};
-            const Rect panel = ResolveUiRect(*e.find("MenuPanel/Canvas/TopImage"), e.screen());
-            const float shorter = static_cast<float>(std::min(s.w, s.h));
-            for (const char* name : kOrnaments) {
-                const Quad q = OnScreen(e, *e.find(name));
-                EXPECT_TRUE(Inside(q, e.screen().safeArea())) << where << " " << name;
-                EXPECT_FALSE(Overlap(q, boardRect)) << where << " " << name;
-                EXPECT_FALSE(Overlap(q, panel)) << where << " " << name;
-                EXPECT_GT(q.right - q.left, 0.03f * shorter) << where << " " << name;
-            }
+            ExpectOrnamentsClear(g, where);
             const float ring = e.find("DecorRing")->localEulerAngles().z;
             g.app().stepSeconds(2.0f);
             EXPECT_NEAR(360 - e.find("DecorRing")->localEulerAngles().z,
@@ -171,4 +174,50 @@ TEST(Decorations, PlaySceneHasTheEffectSpawnerAndBanners) {
     EXPECT_NE(e.find("FireEffect"), nullptr);
     e.sendMessage("Banners", "CreateGameOver");
     EXPECT_TRUE(app.logged("Create game over!\n"));
+}
+
+// Where the ornaments' layout put each ornament's spot: the anchor in the safe area, and its size.
+std::vector<float> SpotsPlaced(Engine& e) {
+    std::vector<float> placed;
+    for (const char* name : {"RingSpot", "StarSpot", "LeafSpotL", "LeafSpotR"})
+        if (const GameObject* spot = e.find(std::string("PlayDecorations/") + name))
+            if (const auto* a = spot->getComponent<ViewAnchor>())
+                placed.insert(placed.end(), {a->anchor.x, a->anchor.y, a->unitPixels});
+    return placed;
+}
+
+// A hard game on `screen`, up to its first board ready for taps.
+bool PlayToFirstBoard(gametest::Game& g, const Screen& screen) {
+    g.engine().screen() = screen;
+    return g.runUntilScene("Menu") && g.startGame(1) &&
+           g.app().runUntil([&] { return g.player().boardReady(); }, 3000);
+}
+
+TEST(Decorations, PlayOrnamentsFollowEveryChangeOfTheScreenDuringAGame) {
+    // The phone turned and back, a notch on either side, the home indicator's strip: after each,
+    // the ornaments stand clear, just where they stand in a game begun on that screen.
+    gametest::Game g;
+    ASSERT_TRUE(PlayToFirstBoard(g, {1080, 2340}));
+    struct Case {
+        const char* what;
+        Screen screen;
+    } cases[] = {
+        {"turned", {2340, 1080}},
+        {"turned, a notch at the left", {2340, 1080, {0, 0, 63, 141}}},
+        {"turned, a notch at the right", {2340, 1080, {0, 141, 63, 0}}},
+        {"upright, a notch and a home strip", {1080, 2340, {141, 0, 102, 0}}},
+        {"upright", {1080, 2340}},
+    };
+    for (const Case& c : cases) {
+        g.engine().screen() = c.screen;
+        g.app().step(2);
+        ExpectOrnamentsClear(g, c.what);
+        gametest::Game fresh;
+        ASSERT_TRUE(PlayToFirstBoard(fresh, c.screen));
+        // (The panel's anchors moved there and back may round a hair differently.)
+        const std::vector<float> now = SpotsPlaced(g.engine()), want = SpotsPlaced(fresh.engine());
+        ASSERT_EQ(now.size(), want.size()) << c.what;
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_NEAR(now[i], want[i], 1e-3f * std::max(1.0f, want[i])) << c.what << ", " << i;
+    }
 }
