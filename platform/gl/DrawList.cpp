@@ -52,7 +52,7 @@ struct Entry {
     uint64_t regionsVersion = 0;
     Inputs in;
     // What was made.
-    bool begun = false, solid = false, missingPicture = false;
+    bool begun = false, solid = false, pictureArriving = false;
     Pass pass = Pass::Ui;
     int layer = 0, order = 0, page = 0;
     Vec3 centre{};
@@ -139,7 +139,7 @@ struct DrawList::State {
     };
     std::vector<KnownType> kinds;
     std::unordered_map<const eng::GameObject*, uint32_t> byObject;  // its first entry
-    int missing = 0;  // entries drawn with a picture not there yet
+    int arriving = 0;  // entries drawn without a picture that is still arriving
     bool checking = false;
     std::vector<std::string> unannounced;
     uint64_t treeVersion = 0;
@@ -336,11 +336,11 @@ void DrawList::State::walk(const eng::Engine& engine) {
     walked.clear();
     byComponent.clear();
     byObject.clear();
-    missing = 0;
+    arriving = 0;
     for (uint32_t i = 0; i < entries.size(); ++i) {
         byComponent.emplace(entries[i].component, i);
         byObject.emplace(entries[i].object, i);
-        missing += entries[i].missingPicture ? 1 : 0;
+        arriving += entries[i].pictureArriving ? 1 : 0;
     }
     // After a scene change most of the store may lie unused between the slots still held.
     if (store.freeQuads() > 1024 && store.freeQuads() > store.size() / 2) repack();
@@ -440,7 +440,7 @@ Inputs DrawList::State::inputsOf(const Entry& e) const {
 }
 
 bool DrawList::State::inputsChanged(const Entry& e) const {
-    return !e.made || e.missingPicture || e.regionsVersion != regionsVersion ||
+    return !e.made || e.pictureArriving || e.regionsVersion != regionsVersion ||
            !(inputsOf(e) == e.in);
 }
 
@@ -475,10 +475,10 @@ void DrawList::State::make(Entry& e, RegionSource& rs) {
     e.in = inputsOf(e);
     e.regionsVersion = regionsVersion;
     e.made = true;
-    missing += static_cast<int>(m.missingPicture) - static_cast<int>(e.missingPicture);
+    arriving += static_cast<int>(m.pictureArriving) - static_cast<int>(e.pictureArriving);
     e.begun = m.begun;
     e.solid = m.solid;
-    e.missingPicture = m.missingPicture;
+    e.pictureArriving = m.pictureArriving;
     e.pass = m.pass;
     e.layer = m.layer;
     e.order = m.order;
@@ -649,15 +649,16 @@ void DrawList::update(eng::Engine& engine, RegionSource& regions) {
             for (uint32_t i = it->second; i < s.entries.size() && s.entries[i].object == &o; ++i)
                 refresh(s.entries[i], false);
         });
-        if (viewChanged || s.missing > 0)
+        if (viewChanged || s.arriving > 0)
             for (Entry& e : s.entries)
-                if ((viewChanged && InWorld(e.kind)) || e.missingPicture) refresh(e, viewChanged);
+                if ((viewChanged && InWorld(e.kind)) || e.pictureArriving) refresh(e, viewChanged);
     }
     if (s.checking)
         for (Entry& e : s.entries) {
             if (!e.shown || (InWorld(e.kind) && !hasCamera)) continue;
             if (InWorld(e.kind)) (void)e.object->localToWorld();
-            if (!s.inputsChanged(e)) continue;
+            // (A picture still arriving was asked for again this update: that is no change.)
+            if (e.made && e.regionsVersion == s.regionsVersion && s.inputsOf(e) == e.in) continue;
             s.unannounced.push_back(e.object->name());
             refresh(e, false);
         }
@@ -668,8 +669,8 @@ void DrawList::check(bool on) {
     s_->checking = on;
 }
 
-int DrawList::picturesNotThere() const {
-    return s_->missing;
+int DrawList::picturesArriving() const {
+    return s_->arriving;
 }
 
 const std::vector<std::string>& DrawList::unannounced() const {

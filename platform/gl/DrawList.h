@@ -22,12 +22,18 @@ struct Vertex {
     uint8_t r, g, b, a;
 };
 
+// Whether a picture is there to draw. One that is not draws as nothing: while it is still
+// arriving (in the browser, a package not loaded yet or a picture the page is still decoding)
+// the list asks for it again on every update; one missing for good (a file that cannot be read)
+// is asked for again only when its drawable changes.
+enum class Presence : uint8_t { There, Arriving, Missing };
+
 // Where a picture lies in the texture pages: page index and its corners in texture units.
 struct Region {
     int page = 0;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     int width = 1, height = 1;  // picture size in pixels
-    bool missing = false;       // the picture could not be read (yet): asked for again later
+    Presence presence = Presence::There;
 };
 
 // One baked glyph: its quad relative to the pen (pixels at the baked size) and its region.
@@ -113,9 +119,9 @@ class DrawList {
         int x = 0, y = 0, w = 0, h = 0;
     };
     bool changedArea(PixelRect& area) const;
-    // Drawables shown without their picture because it is not there yet (still being decoded,
-    // or missing): they are made again every update until it is.
-    int picturesNotThere() const;
+    // Drawables shown without a picture that is still arriving: they are made again every
+    // update until it is there. Those whose picture is missing for good are not counted.
+    int picturesArriving() const;
     // The renderer has sent the changes to the GPU.
     void sent();
 

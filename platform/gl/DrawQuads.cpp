@@ -50,10 +50,10 @@ std::array<Vec3, 4> Rect2(float x0, float y0, float x1, float y1) {
     return {Vec3{x0, y0, 0}, Vec3{x1, y0, 0}, Vec3{x1, y1, 0}, Vec3{x0, y1, 0}};
 }
 
-// A picture's region; a picture not there yet is noted so that the list asks again.
+// A picture's region; a picture still arriving is noted so that the list asks again.
 Region PictureOf(Made& out, RegionSource& rs, const eng::Sprite& s) {
     Region r = rs.sprite(s);
-    out.missingPicture = out.missingPicture || r.missing;
+    out.pictureArriving = out.pictureArriving || r.presence == Presence::Arriving;
     return r;
 }
 

@@ -23,11 +23,11 @@ struct Made {
     int layer = 0, order = 0, page = 0;
     eng::Vec3 centre{};  // world drawables: the point their distance from the eye is taken at
     bool solid = false;  // a solid box, whose faces turned away from the eye are never seen
-    bool missingPicture = false;   // drawn with a picture that is not there yet
+    bool pictureArriving = false;  // drawn without a picture that is still arriving
     std::vector<Vertex> vertices;  // four a quad
 
     void clear() {
-        begun = solid = missingPicture = false;
+        begun = solid = pictureArriving = false;
         vertices.clear();
     }
     void begin(Pass p, int sortingLayer, int sortingOrder, int texturePage) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "platform/FileBytes.h"
 
@@ -17,12 +18,15 @@
 // In the browser the page's own image decoder reads every picture of a package as it arrives
 // (the page's preload plugin keeps them by file path): faster than decoding in WebAssembly, off
 // the page's thread, and it reads the smaller WebP form the web build ships some pictures in.
-// 1 with the size of a decoded picture, 0 while it is being decoded, -1 for none.
+// 1 with the size of a decoded picture, 0 while it may still come (being decoded, or some package
+// is not in yet: the page sets packagesLoaded once they all are, or one failed), -1 for none.
 // clang-format off
 EM_JS(int, tp_decoded_picture, (const char* path, int* width, int* height), {
     var name = UTF8ToString(path);
     var picture = Module["preloadedImages"] && Module["preloadedImages"][name];
-    if (!picture) return Module["picturesDecoding"] && Module["picturesDecoding"][name] ? 0 : -1;
+    if (!picture)
+        return (Module["picturesDecoding"] && Module["picturesDecoding"][name]) ||
+               !Module["packagesLoaded"] ? 0 : -1;
     HEAP32[width >> 2] = picture.width;
     HEAP32[height >> 2] = picture.height;
     return 1;
@@ -71,10 +75,9 @@ TextureStore::TextureStore(std::string assetDir, LogFn log)
     // Sample the white square's middle only, so filtering never mixes in its border.
     float du = (white_.u1 - white_.u0) * 0.25f, dv = (white_.v1 - white_.v0) * 0.25f;
     white_ = {white_.page, white_.u0 + du, white_.v0 + dv, white_.u1 - du, white_.v1 - dv, 1, 1};
-    // A picture that cannot be read (yet) draws as nothing.
+    // A picture that is not there draws as nothing.
     std::fill(std::begin(px), std::end(px), 0);
-    missing_ = store(px, 8, 8);
-    missing_.missing = true;
+    nothing_ = store(px, 8, 8);
     constexpr int kDot = 32;
     std::vector<unsigned char> spot(kDot * kDot * 4, 255);
     for (int y = 0; y < kDot; ++y)
@@ -167,22 +170,25 @@ Region TextureStore::sprite(const eng::Sprite& s) {
     // without walking the file names; the name check covers a sprite replaced at that address.
     if (auto hit = bySprite_.find(&s); hit != bySprite_.end() && hit->second.file == s.file)
         return hit->second.region;
-    std::optional<Region> r = byFile(s);
-    if (!r) return missing_;  // asked again next time: the file may still be on its way
-    bySprite_[&s] = {s.file, *r};
-    return *r;
+    const Region r = byFile(s);
+    // One still arriving is not kept: it is asked for again until it is there.
+    if (r.presence != Presence::Arriving) bySprite_[&s] = {s.file, r};
+    return r;
 }
 
-std::optional<Region> TextureStore::byFile(const eng::Sprite& s) {
+Region TextureStore::byFile(const eng::Sprite& s) {
     auto it = byFile_.find(s.file);
     if (it != byFile_.end()) return it->second;
-    if (unreadable_.count(s.file)) return std::nullopt;
     std::string path = assetDir_ + "/" + s.file;
     std::optional<Region> r;
     int w = 0, h = 0;
 #ifdef __EMSCRIPTEN__
     const int state = tp_decoded_picture(path.c_str(), &w, &h);
-    if (state == 0) return std::nullopt;  // still being decoded: not missing
+    if (state == 0) {
+        Region arriving = nothing_;
+        arriving.presence = Presence::Arriving;
+        return arriving;
+    }
     if (state > 0 && w > 0 && h > 0) {
         r = place(w, h, false);
         Page& p = pages_[r->page];
@@ -196,15 +202,16 @@ std::optional<Region> TextureStore::byFile(const eng::Sprite& s) {
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (px && w > 0 && h > 0) r = store(px, w, h);
     stbi_image_free(px);
-    // A file on disk that cannot be read now will not become readable: it is not read again
-    // every frame. (In the browser a picture may still arrive with the second package.)
-    if (!r) unreadable_.insert(s.file);
 #endif
-    if (r)
-        byFile_[s.file] = *r;
-    else if (log_ && missingLogged_.insert(s.file).second)
-        log_("Missing picture " + path);
-    return r;
+    if (!r) {
+        // Missing for good: a file on disk that cannot be read now will not become readable,
+        // and in the browser every package is in. Kept, so that it is never read again.
+        if (log_) log_("Missing picture " + path);
+        r = nothing_;
+        r->presence = Presence::Missing;
+    }
+    byFile_[s.file] = *r;
+    return *r;
 }
 
 void TextureStore::openFont() {

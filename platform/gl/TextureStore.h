@@ -1,16 +1,17 @@
 // The pictures the renderer draws, as OpenGL textures. Small pictures share large atlas pages so
 // that a whole board draws from one texture; large ones (help pages, logos) get a page of their
 // own. Pictures load from PNG files in the asset folder the first time they are drawn, cached by
-// file; a file not there yet (the browser fetches some after the first frame) is tried again
-// each time it is drawn. The UI font is baked into the first page too, with a white texel for plain
-// shapes and a soft spot for particles.
+// file. One that is not there draws as nothing. In the browser a picture is still arriving while
+// the page loads the packages (some come after the first frame) or decodes it: it is asked for
+// again each time the draw list is brought up to date. A file that cannot be read (on the
+// desktop), or a picture no package brought once all are in (in the browser), is missing for
+// good: it is looked for once, logged once and never read again. The UI font is baked into the
+// first page too, with a white texel for plain shapes and a soft spot for particles.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,8 +52,8 @@ class TextureStore : public RegionSource {
     size_t pageCount() const { return pages_.size(); }
 
   private:
-    // The picture of a file, or nothing while the file cannot be read.
-    std::optional<Region> byFile(const eng::Sprite& s);
+    // The picture of a file, or a region that draws nothing and says why.
+    Region byFile(const eng::Sprite& s);
     static constexpr int kAtlasSize = 2048;
     static constexpr int kGap = 4;
     static constexpr int kOwnPageAbove = 512;  // pictures larger than this get a page of their own
@@ -76,9 +77,7 @@ class TextureStore : public RegionSource {
     std::string assetDir_;
     LogFn log_;
     std::vector<Page> pages_;
-    std::map<std::string, Region> byFile_;
-    std::set<std::string> missingLogged_;
-    std::set<std::string> unreadable_;  // pictures that could not be read, on the desktop
+    std::map<std::string, Region> byFile_;  // also the pictures missing for good
     struct Known {
         std::string file;
         Region region;
@@ -88,7 +87,7 @@ class TextureStore : public RegionSource {
     std::vector<unsigned char> ttf_;  // the UI font's file
     Region sheet_;                    // where its letters go
     bool fontBaked_ = false;
-    Region white_, dot_, missing_;
+    Region white_, dot_, nothing_;  // nothing_: transparent, drawn for a picture not there
     float ascent_ = 48, descent_ = 16;
 };
 

@@ -46,7 +46,7 @@ void WebRenderer::prepareText() {
 }
 
 bool WebRenderer::drewEveryPicture() const {
-    return gl_->list().picturesNotThere() == 0;
+    return gl_->list().picturesArriving() == 0;
 }
 
 bool WebRenderer::failed() {

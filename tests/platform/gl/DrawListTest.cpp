@@ -465,3 +465,62 @@ TEST(DrawList, AMoveReachesItWhateverTheGameAskedOfTheObjectsBefore) {
         EXPECT_EQ(list.unannounced(), std::vector<std::string>{}) << c.what;
     }
 }
+
+TEST(DrawList, APictureStillArrivingIsAskedForEveryUpdateAndOneMissingForGoodIsNot) {
+    // Pictures whose presence the test decides, counting how often each is asked for; one not
+    // there is the same transparent spot, as the texture store has it.
+    struct Pictures : TestRegions {
+        std::map<std::string, gl::Presence> presence;
+        std::map<std::string, int> asked;
+        gl::Region sprite(const Sprite& s) override {
+            ++asked[s.file];
+            const gl::Presence p = presence[s.file];
+            if (p == gl::Presence::There) return TestRegions::sprite(s);
+            return {0, 0.95f, 0.95f, 0.96f, 0.96f, 8, 8, p};
+        }
+    };
+    HeadlessApp app;
+    Engine& e = app.engine();
+    e.createObject("Camera")->addComponent<Camera>().gameObject().setPosition({0, 0, -5});
+    Sprite late{"Late", "late.png", 64, 64, 64}, gone{"Gone", "gone.png", 64, 64, 64};
+    GameObject* a = e.createObject("A");
+    a->addComponent<SpriteRenderer>().sprite = &late;
+    GameObject* b = e.createObject("B");
+    b->setPosition({1, 0, 0});
+    auto& sb = b->addComponent<SpriteRenderer>();
+    sb.sprite = &gone;
+    app.step();
+
+    Pictures pictures;
+    pictures.presence = {{"late.png", gl::Presence::Arriving}, {"gone.png", gl::Presence::Missing}};
+    gl::DrawList list;
+    list.check(true);
+    for (int i = 0; i < 5; ++i) {
+        list.update(e, pictures);
+        list.sent();
+    }
+    EXPECT_EQ(list.picturesArriving(), 1);
+    EXPECT_EQ(pictures.asked["late.png"], 5);  // every update
+    EXPECT_EQ(pictures.asked["gone.png"], 1);  // once
+
+    // It arrives: drawn from then on, and no longer asked for.
+    pictures.presence["late.png"] = gl::Presence::There;
+    list.update(e, pictures);
+    EXPECT_EQ(list.picturesArriving(), 0);
+    EXPECT_FALSE(list.changedQuads().empty());
+    list.sent();
+    for (int i = 0; i < 3; ++i)
+        list.update(e, pictures);
+    EXPECT_EQ(pictures.asked["late.png"], 6);
+    gl::DrawList fresh;
+    fresh.update(e, pictures);
+    EXPECT_EQ(Difference(list, fresh), "");
+
+    // The drawable of the missing one changes: its picture is looked for again, once.
+    sb.color = {1, 0, 0, 1};
+    sb.changed();
+    list.update(e, pictures);
+    list.update(e, pictures);
+    EXPECT_EQ(pictures.asked["gone.png"], 3);  // the fresh list's, and this change's
+    EXPECT_EQ(list.unannounced(), std::vector<std::string>{});
+}
