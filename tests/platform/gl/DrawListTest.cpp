@@ -75,6 +75,13 @@ std::string Difference(const gl::DrawList& kept, const gl::DrawList& fresh) {
     return "";
 }
 
+// Where a list kept up to date parts from one built afresh from the same scene, or "".
+std::string PartsFromFresh(const gl::DrawList& kept, Engine& e, gl::RegionSource& regions) {
+    gl::DrawList fresh;
+    fresh.update(e, regions);
+    return Difference(kept, fresh);
+}
+
 // Plays on, frame by frame, keeping one list up to date and now and then comparing it with a
 // list built afresh from the same scene.
 struct Watcher {
@@ -175,9 +182,7 @@ TEST(DrawList, SendsOnlyWhatChanged) {
             quads += r.count;
         bool order = list.indicesChanged();
         list.sent();
-        gl::DrawList fresh;
-        fresh.update(e, regions);
-        EXPECT_EQ(Difference(list, fresh), "");
+        EXPECT_EQ(PartsFromFresh(list, e, regions), "");
         return std::pair{quads, order};
     };
     sent();
@@ -443,15 +448,13 @@ TEST(DrawList, AMoveReachesItWhateverTheGameAskedOfTheObjectsBefore) {
         // The list draws as a fresh one, and the child's picture where it stands now.
         auto drawsAsAFreshList = [&] {
             list.update(e, regions);
-            gl::DrawList fresh;
-            fresh.update(e, regions);
             const Drawn d = DrawnBy(list);
             Vec3 centre{};
             for (const gl::Vertex& v : d.vertices)
                 centre += Vec3{v.x, v.y, v.z} / static_cast<float>(d.vertices.size());
             const Vec3 place = parent->localPosition() + child->localPosition();
             if (Distance(centre, place) > 1e-4f) return std::string("the picture is elsewhere");
-            return Difference(list, fresh);
+            return PartsFromFresh(list, e, regions);
         };
         ASSERT_EQ(drawsAsAFreshList(), "") << c.what;
         for (int move = 0; move < 3; ++move) {
@@ -512,9 +515,7 @@ TEST(DrawList, APictureStillArrivingIsAskedForEveryUpdateAndOneMissingForGoodIsN
     for (int i = 0; i < 3; ++i)
         list.update(e, pictures);
     EXPECT_EQ(pictures.asked["late.png"], 6);
-    gl::DrawList fresh;
-    fresh.update(e, pictures);
-    EXPECT_EQ(Difference(list, fresh), "");
+    EXPECT_EQ(PartsFromFresh(list, e, pictures), "");
 
     // The drawable of the missing one changes: its picture is looked for again, once.
     sb.color = {1, 0, 0, 1};
