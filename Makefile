@@ -100,7 +100,8 @@ fuzz:
 web:
 	@tools/ensure-deps.sh core web
 	@if [ ! -f $(BUILD_WEB)/CMakeCache.txt ]; then \
-	  emcmake cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF $(CMAKE_ARGS) >/dev/null; fi
+	  emcmake cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF \
+	    -DTP_WEB_SCREENSHOTS=$(abspath $(BUILD))/screens $(CMAKE_ARGS) >/dev/null; fi
 	@cmake --build $(BUILD_WEB) --target twinpath_web -j$(JOBS)
 	@node web/serve.mjs $(BUILD_WEB)/site --host $(HOST) --port $(PORT)
 

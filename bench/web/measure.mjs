@@ -6,6 +6,10 @@
 //     phone's 390x844,
 //   navigation to the game's menu on screen with every picture, both ways (the start-up scene
 //     shows nothing for its 0.75 s; the yardstick has no menu),
+//   the same two times on a phone's network, Chromium's Slow 4G (150 ms round trip, 1.6 Mbit/s
+//     down, 750 kbit/s up) with the CPU slowed 4x, against the targets: the first frame at most
+//     1.6 times the yardstick's, the menu whole within 2,500 ms, and at most 200,000 bytes served
+//     by the first frame,
 //   WebAssembly memory once the page has run for a second.
 // Then the still screens at a phone's density (still.mjs): frames and CPU of the still menu and a
 // still board beside the yardstick drawing the same quads and a page showing a static picture.
@@ -36,11 +40,15 @@ const PHONE = {width: 390, height: 844};
 
 // Bytes of every response that had ended by the first frame, as the server sent them: the
 // server counts each response's body and headers; the page tells which ended in time.
-async function coldLoad(browser, url, server, throttle, hasMenu) {
+const SLOW_4G = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8};
+
+async function coldLoad(browser, url, server, throttle, hasMenu, network = null) {
   const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+  if (network) await cdp.send('Network.emulateNetworkConditions', network);
   if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
   const sent = [];
   server.onResponse = (url, bytes) => sent.push({url, bytes});
@@ -77,10 +85,11 @@ async function measure(browser, site, hasMenu) {
   const server = await startServer(site, '127.0.0.1', 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   try {
-    const plain = [], slow = [];
+    const plain = [], slow = [], phone = [];
     for (let i = 0; i < loads; ++i) {
       plain.push(await coldLoad(browser, url, server, 0, hasMenu));
       slow.push(await coldLoad(browser, url, server, 4, hasMenu));
+      phone.push(await coldLoad(browser, url, server, 4, hasMenu, SLOW_4G));
     }
     return {
       bytes: median(plain.map((r) => r.bytes)),
@@ -88,6 +97,8 @@ async function measure(browser, site, hasMenu) {
       firstFrameMs4x: Math.round(median(slow.map((r) => r.firstFrameMs))),
       menuMs: hasMenu ? Math.round(median(plain.map((r) => r.menuMs))) : '-',
       menuMs4x: hasMenu ? Math.round(median(slow.map((r) => r.menuMs))) : '-',
+      firstFrameMsPhone: Math.round(median(phone.map((r) => r.firstFrameMs))),
+      menuMsPhone: hasMenu ? Math.round(median(phone.map((r) => r.menuMs))) : '-',
       memoryMb: Math.round(median(plain.map((r) => r.memory)) / 1048576 * 10) / 10,
     };
   } finally {
@@ -107,11 +118,22 @@ try {
     ['navigation to first frame, CPU slowed 4x, 390x844, ms', game.firstFrameMs4x, yardstick.firstFrameMs4x],
     ['navigation to the menu drawn whole, ms', game.menuMs, yardstick.menuMs],
     ['navigation to the menu drawn whole, CPU slowed 4x, ms', game.menuMs4x, yardstick.menuMs4x],
+    ['Slow 4G + CPU 4x: navigation to first frame, ms', game.firstFrameMsPhone, yardstick.firstFrameMsPhone],
+    ['Slow 4G + CPU 4x: navigation to the menu drawn whole, ms', game.menuMsPhone, yardstick.menuMsPhone],
     ['WebAssembly memory after start, MB', game.memoryMb, yardstick.memoryMb],
   ];
   console.log(`web measurement: medians of ${loads} cold loads, headless Chromium`);
   console.log('figure'.padEnd(56) + 'game'.padStart(12) + 'yardstick'.padStart(12));
   for (const [name, g, y] of rows) console.log(name.padEnd(56) + String(g).padStart(12) + String(y).padStart(12));
+  // A phone's network: the targets, each beside what this run measured.
+  const ratio = game.firstFrameMsPhone / yardstick.firstFrameMsPhone;
+  const targets = [
+    [`first frame ${ratio.toFixed(2)}x the yardstick's`, ratio <= 1.6, 'at most 1.6x'],
+    [`menu whole at ${game.menuMsPhone} ms`, game.menuMsPhone <= 2500, 'at most 2,500 ms'],
+    [`${game.bytes} bytes by the first frame`, game.bytes <= 200000, 'at most 200,000'],
+  ];
+  for (const [what, met, target] of targets)
+    console.log(`Slow 4G + CPU 4x target: ${what} (${target}): ${met ? 'met' : 'NOT MET'}`);
   let still = null;
   if (testPage) {
     const {measureStillScreens, stillRows} = await import(path.join(here, 'still.mjs'));

@@ -36,6 +36,8 @@ const playersSite = path.resolve(option('--players-site', 'site'));
 const out = path.resolve(option('--out', '.'));
 const chromiumPath = option('--chromium', '/usr/bin/chromium');
 const modules = option('--modules', here);
+const screensDir = option('--screens', '');
+const appId = option('--app-id', '');
 const {chromium} = createRequire(path.join(path.resolve(modules), 'x.js'))('playwright-core');
 const {startServer} = await import(path.join(here, '..', '..', 'web', 'serve.mjs'));
 const {deviceStandIns, deviceLog, checkPanels, checkReducedMotion, holdTheRest} =
@@ -801,6 +803,70 @@ const storeText = (page, values) => page.evaluate((values) => {
   return body + `end ${keys.length} ${h.toString(16).padStart(8, '0')}\n`;
 }, values);
 
+// The web app as the browser installs it: the application id of the desktop package; free to
+// turn with the phone; an icon shown as it is and a separate maskable one whose picture lies in
+// the safe zone every mask keeps; the narrow and the wide screenshots the screen tests made.
+async function checkManifest(browser) {
+  const server = await startServer(playersSite, '127.0.0.1', 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.newContext({viewport: PHONE});
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    const m = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    check(m.id === appId && /^[a-z][a-z0-9-]*(\.[a-z0-9-]+){2,}$/.test(m.id),
+      `the manifest's id is the game's application id (${m.id}, wanted ${appId})`);
+    check(!m.orientation || m.orientation === 'any', `the installed game turns with the phone (orientation ${m.orientation})`);
+    const any = (m.icons || []).filter((i) => i.purpose === 'any');
+    const maskable = (m.icons || []).filter((i) => i.purpose === 'maskable');
+    check(any.length >= 1 && maskable.length >= 1 && any.length + maskable.length === m.icons.length,
+      `separate "any" and "maskable" icons (${JSON.stringify(m.icons.map((i) => i.purpose))})`);
+    for (const icon of m.icons) {
+      // Its size as listed; a maskable icon's picture within the circle of 80 % of its side
+      // (the safe zone every launcher's mask keeps); one shown as it is has clear corners.
+      const seen = await page.evaluate(async (src) => {
+        const picture = await createImageBitmap(await (await fetch(src)).blob());
+        const c = new OffscreenCanvas(picture.width, picture.height);
+        const g = c.getContext('2d');
+        g.drawImage(picture, 0, 0);
+        const d = g.getImageData(0, 0, c.width, c.height).data;
+        const at = (x, y) => Array.from(d.slice((y * c.width + x) * 4, (y * c.width + x) * 4 + 4));
+        const back = at(1, 1);
+        let reach = 0;
+        for (let y = 0; y < c.height; ++y)
+          for (let x = 0; x < c.width; ++x) {
+            const p = at(x, y);
+            if (Math.abs(p[0] - back[0]) + Math.abs(p[1] - back[1]) + Math.abs(p[2] - back[2]) + Math.abs(p[3] - back[3]) > 40)
+              reach = Math.max(reach, Math.hypot(x + 0.5 - c.width / 2, y + 0.5 - c.height / 2));
+          }
+        return {size: `${c.width}x${c.height}`, corner: back, reach: reach / c.width};
+      }, icon.src);
+      check(seen.size === icon.sizes, `${icon.src} is ${seen.size}, listed ${icon.sizes}`);
+      if (icon.purpose === 'maskable')
+        check(seen.corner[3] === 255 && seen.reach <= 0.4, `${icon.src} fills its square and keeps its picture in the safe zone (reach ${seen.reach.toFixed(3)} of the side)`);
+      else
+        check(seen.corner[3] === 0, `${icon.src} is shown as it is, with clear corners`);
+    }
+    const shots = m.screenshots || [];
+    const made = ['narrow', 'wide'].filter((f) => screensDir && fs.existsSync(path.join(screensDir, `screenshot-${f}.png`)));
+    check(made.length === 0 || made.length === 2, `the screen tests made both screenshots or none (${made})`);
+    for (const form of made) {
+      const shot = shots.find((x) => x.form_factor === form);
+      if (!check(shot, `the manifest lists the ${form} screenshot (${JSON.stringify(shots)})`)) continue;
+      const bytes = await page.evaluate(async (src) => Array.from(new Uint8Array(await (await fetch(src)).arrayBuffer())), shot.src);
+      const file = fs.readFileSync(path.join(screensDir, `screenshot-${form}.png`));
+      check(Buffer.from(bytes).equals(file), `the ${form} screenshot served is the screen tests' own`);
+      const [w, h] = shot.sizes.split('x').map(Number);
+      check(file.readUInt32BE(16) === w && file.readUInt32BE(20) === h && (form === 'narrow' ? w < h : w > h),
+        `the ${form} screenshot is ${shot.sizes}`);
+    }
+    figures.screenshots = shots.map((x) => `${x.form_factor} ${x.sizes}`);
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
 function prefsValue(text, key) {
   const m = new RegExp(`(^|\\n)[^\\n]*\\b${key}\\b[^\\n]*`).exec(text);
   return m ? m[0].trim() : null;
@@ -831,6 +897,7 @@ async function main() {
 
     await checkPlayersPage(browser);
     await checkFailures(browser);
+    await checkManifest(browser);
 
     // First visit.
     await openPage(page, url);

@@ -3,15 +3,18 @@
 # the test queries (site-test); installs the pinned playwright-core from the lock file, plays the
 # test page in Chromium and holds the player's page to having no test queries. Screenshots and
 # figures go to OUT/shots.
-# Usage: run.sh SOURCE_DIR WEB_BUILD_DIR OUT CHROMIUM
+# Usage: run.sh SOURCE_DIR WEB_BUILD_DIR OUT CHROMIUM APP_ID [SCREENS_DIR]
+# APP_ID: the game's application id; SCREENS_DIR: where the screen tests left the install
+# sheet's screenshots, if they ran.
 set -euo pipefail
-src=$1 web=$2 out=$3 chromium=$4
+src=$1 web=$2 out=$3 chromium=$4 app_id=$5 screens=${6:-}
 mkdir -p "$out"
 here=$(cd "$(dirname "$0")" && pwd)
 
 # Configured every time (quick once the cache is there): a folder made before a target was added
 # would otherwise not know it.
-emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF >/dev/null
+emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF \
+  -DTP_WEB_SCREENSHOTS="$screens" >/dev/null
 cmake --build "$web" --target twinpath_web twinpath_web_test -j4 >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
 
 npm_dir="$out/npm"
@@ -21,4 +24,5 @@ if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$n
   (cd "$npm_dir" && npm ci --no-audit --no-fund >/dev/null)
 fi
 
-exec node "$here/play_test.mjs" --site "$web/site-test" --players-site "$web/site" --out "$out/shots" --chromium "$chromium" --modules "$npm_dir"
+exec node "$here/play_test.mjs" --site "$web/site-test" --players-site "$web/site" --out "$out/shots" \
+  --chromium "$chromium" --modules "$npm_dir" --screens "$screens" --app-id "$app_id"

@@ -317,6 +317,11 @@ def check_layout(mode, size):
     count = max(int((np.abs(part - banner_gold).sum(axis=1) < 60).sum()) for part in (below, above))
     if count < fw * 2:
         fail(f"record: no new-record banner beside the final panel ({count} gold pixels)")
+    # The web app's install sheet shows a phone's board and a wide screen's.
+    screenshot = {("easy", 390, 844): "narrow", ("easy", 1280, 720): "wide"}.get((mode, w, h))
+    if screenshot:
+        Image.open(os.path.join(OUT, f"{name}_play.png")).convert("RGB").save(
+            os.path.join(OUT, f"screenshot-{screenshot}.png"), optimize=True)
     print("ok", name)
 
 
