@@ -39,32 +39,18 @@ constexpr float kFittedFieldOfView = 20;
 // Room left between the board and the free area's edges, as a share of the shorter side.
 constexpr float kBorder = 0.015f;
 
+// The farthest tile stays within this share of the pick ray's reach, so a tap on it is always
+// taken.
+constexpr float kPickReachShare = 0.95f;
+
 // The view fitted to the board: steeper where the screen's height allows, through the narrow
 // field of view, widened (towards the set-up's) only as far as needed for the farthest tile to
 // stay within the pick ray's reach.
 viewfit::Pose FittedView(const std::vector<eng::Vec3>& outline, const viewfit::Pose& setup,
                          float pickDistance, const eng::Screen& screen, const viewfit::Area& area) {
-    auto fit = [&](float fov) {
-        viewfit::Pose lens = setup;
-        lens.fieldOfView = fov;
-        return viewfit::Fit(outline, lens, setup.pitch, std::max(setup.pitch, kFittedMaxPitch),
-                            screen.width, screen.height, area);
-    };
-    auto reached = [&](const viewfit::Pose& v) {
-        float far = 0;
-        for (eng::Vec3 p : outline)
-            far = std::max(far, eng::Distance(p, v.offset));
-        return far <= pickDistance * 0.95f;
-    };
-    float narrow = std::min(setup.fieldOfView, kFittedFieldOfView);
-    viewfit::Pose view = fit(narrow);
-    if (reached(view)) return view;
-    float wide = setup.fieldOfView;
-    for (int i = 0; i < 8; ++i) {
-        const float mid = 0.5f * (narrow + wide);
-        (reached(fit(mid)) ? wide : narrow) = mid;
-    }
-    return fit(wide);
+    return viewfit::FitWithinReach(
+        outline, setup, kFittedFieldOfView, setup.pitch, std::max(setup.pitch, kFittedMaxPitch),
+        pickDistance * kPickReachShare, screen.width, screen.height, area);
 }
 
 }  // namespace

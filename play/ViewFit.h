@@ -5,6 +5,12 @@
 // camera's position relative to the origin of the board's slot and the camera's clip planes; the
 // same view serves every slot, since the slots differ only by their origin. Where a view puts a
 // point is the engine's own projection (eng::ProjectToScreen), as the camera draws it.
+//
+// The fits search by halving: the distance within each pitch, the pitch within each field of
+// view, the field of view. The geometry of the projection answers by itself the steps it is sure
+// of, so the points are projected only for the few steps near each answer (some hundreds of
+// times a fit, where every step projected would take thousands), and every search takes the
+// steps, and ends on the view, it would with every step projected.
 #pragma once
 
 #include <vector>
@@ -51,5 +57,11 @@ Pose FitAtPitch(const std::vector<eng::Vec3>& points, const Pose& lens, float pi
 // height (wide screens), the view keeps `minPitch`.
 Pose Fit(const std::vector<eng::Vec3>& points, const Pose& lens, float minPitch, float maxPitch,
          int w, int h, const Area& area);
+
+// Fit through the narrowest field of view from `narrowest` (the lens's own, if that is
+// narrower) up to the lens's own at which every point stays within `reach` of the camera: a
+// narrower view stands farther back. The lens's own where none does.
+Pose FitWithinReach(const std::vector<eng::Vec3>& points, const Pose& lens, float narrowest,
+                    float minPitch, float maxPitch, float reach, int w, int h, const Area& area);
 
 }  // namespace viewfit
