@@ -20,15 +20,12 @@ eng::Vec3 PointAt(const eng::Engine& e, const eng::Camera& cam, eng::Vec2 screen
 }  // namespace
 
 void RecordBannerCue::Start() {
-    if (const PlayScript* play = engine().findBehaviour<PlayScript>()) {
-        playObject_ = &play->gameObject();
-        play_ = play;
-    }
+    play_.find(engine());
 }
 
 void RecordBannerCue::Update() {
-    if (shown_ || !playObject_) return;
-    if (!play_->newBestTime() || play_->runStep() < kFinalPanelOpen) return;
+    const PlayScript* play = play_.get();
+    if (shown_ || !play || !play->newBestTime() || play->runStep() < kFinalPanelOpen) return;
     shown_ = true;
     Show();
 }

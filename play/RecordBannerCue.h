@@ -5,9 +5,8 @@
 #pragma once
 
 #include "platform/Engine.h"
+#include "play/PlayScreenRef.h"
 #include "state/GameState.h"
-
-class PlayScript;
 
 class RecordBannerCue : public GameScript<RecordBannerCue> {
   public:
@@ -23,6 +22,5 @@ class RecordBannerCue : public GameScript<RecordBannerCue> {
   private:
     void Show();
     bool shown_ = false;
-    eng::ObjRef playObject_;
-    const PlayScript* play_ = nullptr;  // a component of playObject_, alive while it is
+    PlayScreenRef play_;
 };

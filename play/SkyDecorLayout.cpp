@@ -53,20 +53,18 @@ Placing InOne(const Box& a) {
 }  // namespace
 
 void SkyDecorLayout::Start() {
-    if (const PlayScript* play = engine().findBehaviour<PlayScript>()) {
-        playObject_ = &play->gameObject();
-        play_ = play;
-    }
+    play_.find(engine());
 }
 
 void SkyDecorLayout::OnGUI() {
-    if (!playObject_) return;
+    const PlayScript* play = play_.get();
+    if (!play) return;
     // The ornaments stay where they are while nothing they are placed by has changed.
-    const uint64_t version = play_->layoutVersion();
+    const uint64_t version = play->layoutVersion();
     if (placed_ && version == placedVersion_) return;
     placed_ = true;
     placedVersion_ = version;
-    Layout(*play_);
+    Layout(*play);
 }
 
 void SkyDecorLayout::Layout(const PlayScript& play) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "play/PlayScreenRef.h"
 #include "state/GameState.h"
 
 class PlayScript;
@@ -25,9 +26,8 @@ class SkyDecorLayout : public GameScript<SkyDecorLayout> {
 
   private:
     void Layout(const PlayScript& play);
-    eng::ObjRef playObject_;
-    const PlayScript* play_ = nullptr;  // a component of playObject_, alive while it is
-    std::vector<eng::Vec3> outline_;    // the board's outline, its storage kept between passes
+    PlayScreenRef play_;
+    std::vector<eng::Vec3> outline_;  // the board's outline, its storage kept between passes
     // The play screen's layout version the ornaments were last placed by.
     bool placed_ = false;
     uint64_t placedVersion_ = 0;
