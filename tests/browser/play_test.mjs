@@ -3,8 +3,9 @@
 // second tab that keeps the first one's records, a game ending with a new best while another tab
 // holds the storage lock, storage that cannot be read, is damaged or is far too large, the
 // pause while the page is hidden (its cover shown when the page comes back), a gamepad that
-// pauses and resumes, and a start without network from the service worker's copy;
-// the first screens drawn whole in English and in Chinese before the rest of the game arrives.
+// pauses and resumes, and a start without network from the service worker's copy; new versions
+// deployed to a player who has the game (updates.mjs: one version whole at every start); the
+// first screens drawn whole in English and in Chinese before the rest of the game arrives.
 // Then, on every screen shape a player holds (phones upright from 9:16 to 9:20, a tablet either
 // way, a phone held sideways, a desktop browser), in both modes: the game covers the whole page
 // with nothing black along its edges, every tile's corners and the margin ring lie in the free
@@ -42,6 +43,7 @@ const {chromium} = createRequire(path.join(path.resolve(modules), 'x.js'))('play
 const {startServer} = await import(path.join(here, '..', '..', 'web', 'serve.mjs'));
 const {deviceStandIns, deviceLog, checkPanels, checkReducedMotion, holdTheRest} =
   await import(path.join(here, 'comforts.mjs'));
+const {checkUpdates} = await import(path.join(here, 'updates.mjs'));
 
 const PHONE = {width: 390, height: 844};
 // The notch and the home indicator of the phone of the main game, in CSS pixels.
@@ -898,6 +900,8 @@ async function main() {
     await checkPlayersPage(browser);
     await checkFailures(browser);
     await checkManifest(browser);
+    await checkUpdates(browser, {check, until, sleep, tapButton, closeInterstitial, waitBoardInPlay, startServer,
+      site, source: path.join(here, '..', '..'), out, figures, PHONE});
 
     // First visit.
     await openPage(page, url);
