@@ -12,10 +12,10 @@ eng::Date Today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-float FrameClock::advance(double nowSeconds) {
-    const double dt = std::clamp(nowSeconds - last_, 0.0, kMaxFrameSeconds);
+double FrameClock::advance(double nowSeconds, double maxSeconds) {
+    const double dt = std::clamp(nowSeconds - last_, 0.0, maxSeconds);
     last_ = nowSeconds;
-    return static_cast<float>(dt);
+    return dt;
 }
 
 }  // namespace app

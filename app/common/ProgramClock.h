@@ -16,7 +16,9 @@ class FrameClock {
   public:
     static constexpr double kMaxFrameSeconds = 0.25;
     explicit FrameClock(double nowSeconds) : last_(nowSeconds) {}
-    float advance(double nowSeconds);
+    // The seconds since the last call, at most `maxSeconds` (a loop that waited on purpose allows
+    // for its wait).
+    double advance(double nowSeconds, double maxSeconds = kMaxFrameSeconds);
     void resume(double nowSeconds) { last_ = nowSeconds; }
 
   private:

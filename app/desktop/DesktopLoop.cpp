@@ -67,7 +67,7 @@ bool DesktopLoop::pass() {
     window_.pollEvents();
     if (window_.closeRequested()) return false;
     const double now = window_.now();
-    float dt = clock_.advance(now);
+    float dt = static_cast<float>(clock_.advance(now));
     if (window_.iconified()) {
         // Game time stands still while the window is minimised.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

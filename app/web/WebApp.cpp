@@ -13,6 +13,7 @@
 #include "platform/web/WebDevice.h"
 #include "platform/web/WebLanguage.h"
 #include "scenes/Boot.h"
+#include "state/Settings.h"
 
 // navigator.language, or "" when the browser gives none. Caller frees.
 // clang-format off
@@ -128,6 +129,12 @@ bool WebApp::start() {
         setHidden(true);  // opened in a background tab: wait until it is looked at
     fitCanvas();
     input_.install();
+    // Input runs the next frame at once, and readies the sound it may bring.
+    input_.setWake([this] {
+        pacer_.woken();
+        loop_.wake();
+        if (audio_) audio_->wake();
+    });
 
     GameServices services;
     services.prefs = std::make_unique<StoragePrefs>("twinpath.prefs", engine_.log());
@@ -145,6 +152,7 @@ bool WebApp::start() {
     engine_.system().reducedMotion = PageWantsReducedMotion();
     BootGame(engine_, std::move(services));
     clock_.resume(NowSeconds());
+    loop_.start();
     return true;
 }
 
@@ -162,14 +170,25 @@ void WebApp::fitCanvas() {
     input_.setScale({fit_.width, fit_.height, fit_.pixelWidth, fit_.pixelHeight});
 }
 
-void WebApp::frame() {
-    const double now = emscripten_get_now();
-    const float dt = clock_.advance(now / 1000.0);
-    if (hidden_) return;
+double WebApp::run(bool framesInARow) {
+    const double now = NowSeconds();
+    // After a wait the loop allows for it; a stall of the page beyond it is not play.
+    // A run after a wait (ended by its timer or by input) runs the frames the wait stood for.
+    const bool waited = waited_;
+    waited_ = false;
+    const double elapsed =
+        clock_.advance(now, waited ? FramePacer::kStillWaitSeconds + FrameClock::kMaxFrameSeconds
+                                   : FrameClock::kMaxFrameSeconds);
+    if (hidden_) return -1;  // until the page is shown again
+    // The display's rate, from two of its frames in a row.
+    if (framesInARow && !waited) pacer_.displayFrame(elapsed);
     fitCanvas();
     engine_.system().reducedMotion = PageWantsReducedMotion();
     input_.pollPad();
-    engine_.frame(dt);
+    if (audio_) audio_->rest(now);
+    const FramePacer::Steps steps = pacer_.steps(elapsed, waited);
+    for (int i = 0; i < steps.count; ++i)
+        engine_.frame(steps.seconds);
     if (engine_.quitRequested() && !quitLogged_) {
         // A page cannot close itself into anything useful: the game stays where it is.
         engine_.log("Quit ignored in the browser");
@@ -177,8 +196,8 @@ void WebApp::frame() {
     }
     // A scene built at the end of this frame is drawn once its behaviours have set it up; the
     // page keeps showing the last picture meanwhile.
-    if (!engine_.sceneStarted()) return;
-    renderer_->draw(engine_);
+    if (!engine_.sceneStarted()) return 0;
+    const WebRenderer::Shown shown = renderer_->draw(engine_);
     if (!shown_) {
         shown_ = true;
         tp_first_frame_shown();
@@ -193,6 +212,14 @@ void WebApp::frame() {
         menuShown_ = true;
         tp_menu_shown();
     }
+    // Every frame runs until the menu is first shown whole, while pictures are still arriving,
+    // while a finger rests on the screen and while a pad is there to read.
+    const bool everyFrame =
+        !menuShown_ || !renderer_->drewEveryPicture() || input_.holding() || input_.padConnected();
+    const double wait = pacer_.next(now, {shown.drawn, shown.movesOnly, shown.largestMove},
+                                    everyFrame, settings::ReducedMotion(engine_));
+    waited_ = wait > 0;
+    return wait;
 }
 
 void WebApp::setHidden(bool hidden) {
@@ -205,6 +232,10 @@ void WebApp::setHidden(bool hidden) {
     if (hidden) input_.pageHidden();
     // Coming back: the time spent hidden is not play time.
     clock_.resume(NowSeconds());
+    if (!hidden) {
+        pacer_.woken();
+        loop_.wake();
+    }
 }
 
 }  // namespace app::web

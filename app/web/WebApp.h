@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "app/common/FramePacer.h"
 #include "app/common/ProgramClock.h"
+#include "app/web/PageLoop.h"
 #include "platform/Engine.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/web/CanvasLayout.h"
@@ -17,18 +19,21 @@ namespace app::web {
 class WebApp {
   public:
     WebApp();
-    // Sets the game up in the page; false (with the reason shown on the page) when the browser
-    // cannot draw it.
+    // Sets the game up in the page and starts its loop; false (with the reason shown on the
+    // page) when the browser cannot draw it.
     bool start();
-    // One animation frame of the page.
-    void frame();
     void setHidden(bool hidden);
+    // The page's size may have changed: the loop runs on the display's next frame.
+    void resized() { loop_.wake(); }
     void pageUnloading() { engine_.runQuitSteps(); }
     eng::Engine& engine() { return engine_; }
     // The canvas' size in CSS pixels and its drawing buffer's in pixels.
     const eng::web::CanvasFit& canvasFit() const { return fit_; }
 
   private:
+    // Runs the frames due now (one, or those a wait stood for) and draws what they show; says
+    // when to run next (see PageLoop).
+    double run(bool framesInARow);
     void fitCanvas();
 
     eng::Engine engine_;
@@ -38,6 +43,9 @@ class WebApp {
     std::unique_ptr<eng::web::WebRenderer> renderer_;
     eng::web::CanvasFit fit_;
     FrameClock clock_;
+    FramePacer pacer_;
+    PageLoop loop_{[this](bool framesInARow) { return run(framesInARow); }};
+    bool waited_ = false;  // the last run asked for a wait
     bool hidden_ = false;
     bool shown_ = false;
     bool settled_ = false;

@@ -1,5 +1,6 @@
-// The page's program: one game, started when the page has loaded the program, run on the page's
-// animation frames, paused while the page is hidden and given its quit steps when the page goes.
+// The page's program: one game, started when the page has loaded the program, run by its loop
+// (app/web/PageLoop.h), paused while the page is hidden and given its quit steps when the page
+// goes.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -22,8 +23,9 @@ const char* OnBeforeUnload(int, const void*, void*) {
     return nullptr;  // never ask the player to stay
 }
 
-void Frame() {
-    if (g_app) g_app->frame();
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+    if (g_app) g_app->resized();
+    return EM_FALSE;
 }
 
 }  // namespace
@@ -40,6 +42,6 @@ int main() {
     if (!g_app->start()) return 0;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_beforeunload_callback(nullptr, OnBeforeUnload);
-    emscripten_set_main_loop(Frame, 0, 0);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
     return 0;
 }

@@ -12,7 +12,8 @@
 //     by the first frame,
 //   WebAssembly memory once the page has run for a second.
 // Then the still screens at a phone's density (still.mjs): frames and CPU of the still menu and a
-// still board beside the yardstick drawing the same quads and a page showing a static picture.
+// still board, with the game's motion on and stilled, beside a page drawing the same quads, a
+// page drawing the same ornament steps and a page showing a static picture.
 // node measure.mjs --game DIR --test-page DIR --yardstick DIR --modules DIR [--chromium PATH]
 //   [--loads 5] [--still-seconds 5]
 import path from 'node:path';
@@ -138,11 +139,12 @@ try {
   if (testPage) {
     const {measureStillScreens, stillRows} = await import(path.join(here, 'still.mjs'));
     still = await measureStillScreens(browser, path.resolve(testPage), yardstickSite, stillSeconds);
-    console.log(`still screens: 390x844, ${stillSeconds} s each, headless Chromium with its software GL; ` +
-      'the yardstick draws the same quads into a buffer of the same size every frame');
-    console.log('figure'.padEnd(86) + 'game'.padStart(14) + 'yardstick'.padStart(14) + 'ratio'.padStart(10) + 'target'.padStart(10));
+    console.log(`still screens: 390x844, headless Chromium with its software GL; CPU: over 3 windows together (the range of the windows) ` +
+      `of ${stillSeconds} s; yardsticks: a page drawing the same quads into a buffer of the same size every frame, a page ` +
+      'drawing the same ornament steps from a timer, a page showing a static picture of the screen');
+    console.log('figure'.padEnd(100) + 'game'.padStart(26) + 'yardstick'.padStart(22) + 'ratio'.padStart(9) + 'target'.padStart(9));
     for (const [name, g, y, r, t] of stillRows(still))
-      console.log(name.padEnd(86) + String(g).padStart(14) + String(y).padStart(14) + String(r).padStart(10) + String(t).padStart(10));
+      console.log(name.padEnd(100) + String(g).padStart(26) + String(y).padStart(22) + String(r).padStart(9) + String(t).padStart(9));
   }
   console.log('web figures: ' + JSON.stringify({game, yardstick, still}));
 } finally {

@@ -1,13 +1,17 @@
-// Frames and CPU of the game's page on still screens at a phone's own pixel density, beside two
-// yardsticks measured in the same browser: the yardstick page drawing the same number of
-// textured quads every animation frame into a drawing buffer of the game's size, and a page that
-// shows a static picture (a screenshot of the same screen) and does nothing else.
+// Frames and CPU of the game's page on still screens at a phone's own pixel density, beside
+// yardsticks measured in the same browser: a page drawing the same number of textured quads into
+// a drawing buffer of the game's size every animation frame; a page that draws the same steps
+// of the same ornaments (the areas the game drew, as often) with the least a page can do, from a
+// timer into a canvas that keeps its pixels; and a page that shows a static picture (a
+// screenshot of the same screen) and does nothing else.
 //
-// On the still menu and on a still board (the hard board in play, nobody touching it): the frames
-// the loop ran per second and those it drew, the time between the loop's frames (median and
-// 95th percentile) and the frames over 16.7 ms, and the CPU seconds per second of every process
-// of the browser (its own, the page's, the GPU's and the helpers'), read from /proc for the
-// browser's whole process tree.
+// On the still menu and on a still board (the hard board in play, nobody touching it), with the
+// game's decorative motion on and with it stilled (the browser's reduced-motion wish): the
+// game's frames per second (the game runs every display frame's worth, whether the page's loop
+// ran on each or after a wait), the animation frames the loop asked for and the frames it drew,
+// the time between drawn frames (median and 95th percentile), and the CPU seconds per second of
+// every process of the browser (its own, the page's, the GPU's and the helpers'), read from /proc
+// for the browser's whole process tree over three windows together (and the range of the three).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -17,6 +21,10 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const {startServer} = await import(path.join(here, '..', '..', 'web', 'serve.mjs'));
 const FRAMES_SCRIPT = path.join(here, 'frames.js');
 const PHONE = {width: 390, height: 844};
+const WINDOWS = 3;
+// After the menu is on screen whole, its title, style picture and leaves tip in by themselves
+// over about four seconds; from then on only the two ornaments turn.
+const MENU_SETTLES_MS = 6000;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Clock ticks of user and system time of every descendant of a process (the process itself not
@@ -57,37 +65,68 @@ function quantile(values, q) {
   return v[Math.min(v.length - 1, Math.floor(v.length * q))];
 }
 
+const median = (values) => quantile(values, 0.5);
+const round1 = (x) => Math.round(x * 10) / 10;
+
+// What the page counted so far, with the page's clock: animation frames asked for, frames
+// drawn and, on the game's test page, the game's frames and time (null elsewhere).
+const snapshot = (page) => page.evaluate(() => {
+  const game = typeof Module !== 'undefined' && Module.twinpathState ? Module.twinpathState() : null;
+  return {at: performance.now(), asked: window.twinpathFrames.times.length, drawn: window.twinpathFrames.drawn(),
+    frame: game ? game.frame : null, time: game ? game.time : null};
+});
+
 // The page's frames and the browser's CPU while `seconds` pass.
 async function window_(page, seconds) {
-  const before = await page.evaluate(() => ({n: window.twinpathFrames.times.length, drawn: window.twinpathFrames.drawn()}));
+  const before = await snapshot(page);
   const t0 = performance.now(), c0 = treeTicks(process.pid);
   await sleep(seconds * 1000);
   const c1 = treeTicks(process.pid), t1 = performance.now();
+  const now = await snapshot(page);
   const after = await page.evaluate(() => ({
-    times: window.twinpathFrames.times.slice(-20000),
-    drawn: window.twinpathFrames.drawn(),
+    drawnTimes: window.twinpathFrames.drawnTimes.slice(-20000),
     quads: window.twinpathFrames.quadsPerFrame(),
+    areas: window.twinpathFrames.lastAreas(),
   }));
-  const elapsed = (t1 - t0) / 1000;
-  const times = after.times.slice(Math.max(0, after.times.length - (after.times.length - before.n)));
+  // Counts over the page's own clock between the two snapshots; CPU over this process's.
+  const span = (now.at - before.at) / 1000;
+  const drawn = now.drawn - before.drawn;
+  const times = after.drawnTimes.filter((t) => t > before.at && t <= now.at);
   const gaps = [];
   for (let i = 1; i < times.length; ++i) gaps.push(times[i] - times[i - 1]);
   return {
-    loopFps: round1(times.length / elapsed),
-    drawnFps: round1((after.drawn - before.drawn) / elapsed),
-    gapMedianMs: round1(quantile(gaps, 0.5)),
+    gameFps: now.frame === null ? null : round1((now.frame - before.frame) / span),
+    gameTimePerSecond: now.time === null ? null : Math.round((now.time - before.time) / span * 1000) / 1000,
+    askedFps: round1((now.asked - before.asked) / span),
+    drawnFps: round1(drawn / span),
+    gapMedianMs: round1(median(gaps)),
     gapP95Ms: round1(quantile(gaps, 0.95)),
-    slowFrames: gaps.filter((g) => g > 1000 / 60 + 0.5).length,
-    frames: gaps.length,
-    cpu: Math.round((c1 - c0) / TICKS_PER_SECOND / elapsed * 1000) / 1000,
+    cpu: Math.round((c1 - c0) / TICKS_PER_SECOND / ((t1 - t0) / 1000) * 1000) / 1000,
+    ticks: c1 - c0,
+    seconds: (t1 - t0) / 1000,
     quads: after.quads,
+    areas: after.areas,
   };
 }
 
-const round1 = (x) => Math.round(x * 10) / 10;
+// `WINDOWS` windows one after the other: the median of each figure (the CPU of a busy machine
+// varies from window to window).
+async function windows(page, seconds) {
+  const all = [];
+  for (let i = 0; i < WINDOWS; ++i) all.push(await window_(page, seconds));
+  const out = {...all[all.length - 1]};
+  for (const key of ['gameFps', 'gameTimePerSecond', 'askedFps', 'drawnFps', 'gapMedianMs', 'gapP95Ms'])
+    out[key] = all[0][key] === null ? null : median(all.map((w) => w[key]));
+  // The CPU over all the windows together: a still page costs a few clock ticks a window.
+  const ticks = all.reduce((n, w) => n + w.ticks, 0), secs = all.reduce((n, w) => n + w.seconds, 0);
+  out.cpu = Math.round(ticks / TICKS_PER_SECOND / secs * 10000) / 10000;
+  out.cpuRange = [Math.min(...all.map((w) => w.cpu)), Math.max(...all.map((w) => w.cpu))];
+  return out;
+}
 
-async function newPage(browser, scale, throttle) {
-  const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: scale, hasTouch: true, isMobile: true});
+async function newPage(browser, scale, throttle, reducedMotion = false) {
+  const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: scale, hasTouch: true, isMobile: true,
+    reducedMotion: reducedMotion ? 'reduce' : 'no-preference'});
   const page = await context.newPage();
   await page.addInitScript({path: FRAMES_SCRIPT});
   if (throttle > 1) {
@@ -107,17 +146,17 @@ async function until(page, fn, what, timeout = 60000) {
 
 // The game's test page from its start to the still menu, then to a still hard board: the figures
 // of each and a screenshot of each.
-async function measureGame(browser, url, scale, throttle, seconds, shots) {
-  const {context, page} = await newPage(browser, scale, throttle);
+async function measureGame(browser, url, {scale, throttle = 1, seconds, shots = null, reducedMotion = false, menu = true}) {
+  const {context, page} = await newPage(browser, scale, throttle, reducedMotion);
   try {
     await page.goto(url);
     await until(page, () => window.twinpathMenuShownMs !== undefined, 'the menu');
-    await sleep(2000);  // the title has tilted in
+    await sleep(MENU_SETTLES_MS);
     const buffer = await page.evaluate(() => {
       const c = document.querySelector('canvas');
       return {width: c.width, height: c.height};
     });
-    const menu = await window_(page, seconds);
+    const menuFigures = menu ? await windows(page, seconds) : null;
     if (shots) await page.screenshot({path: shots.menu});
     const play = await page.evaluate(() => Module.twinpathButtons().find((b) => b.operation === 'OnButtonPlay' && b.argument === 1));
     if (!play) throw new Error('still screens: no Hard button on the menu');
@@ -138,21 +177,21 @@ async function measureGame(browser, url, scale, throttle, seconds, shots) {
     }
     if (steady < 4) throw new Error('still screens: the board never lay still');
     await sleep(2500);  // the start sound, the clock
-    const board = await window_(page, seconds);
+    const board = await windows(page, seconds);
     if (shots) await page.screenshot({path: shots.board});
-    return {buffer, menu, board};
+    return {buffer, menu: menuFigures, board};
   } finally {
     await context.close();
   }
 }
 
-async function measureYardstick(browser, url, scale, throttle, seconds, quads, buffer) {
+async function measureYardstick(browser, url, {scale, throttle = 1, seconds, query, repeat = false}) {
   const {context, page} = await newPage(browser, scale, throttle);
   try {
-    await page.goto(`${url}?quads=${quads}&w=${buffer.width}&h=${buffer.height}`);
+    await page.goto(`${url}?${query}`);
     await until(page, () => window.twinpathFirstFrameMs !== undefined, 'the yardstick');
     await sleep(1000);
-    return await window_(page, seconds);
+    return repeat ? await windows(page, seconds) : await window_(page, seconds);
   } finally {
     await context.close();
   }
@@ -164,7 +203,7 @@ async function measurePicture(browser, url, scale, seconds) {
     await page.goto(url);
     await page.waitForFunction(() => document.images[0] && document.images[0].complete);
     await sleep(1000);
-    return await window_(page, seconds);
+    return await windows(page, seconds);
   } finally {
     await context.close();
   }
@@ -182,26 +221,39 @@ export async function measureStillScreens(browser, gameSite, yardstickSite, seco
   };
   try {
     const game = await serve(gameSite), yardstick = await serve(yardstickSite), pictures = await serve(dir);
+    // The picture alone, and the picture on a page that reads the Gamepad API once, as a page
+    // that can be played with a pad must (the browser then polls its pads for as long as the
+    // page is shown).
     for (const name of ['menu', 'board'])
-      fs.writeFileSync(path.join(dir, `${name}.html`),
-        '<!doctype html><html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">' +
-        '<style>html,body{margin:0;height:100%;background:#000}img{width:100%;height:100%;display:block}</style></head>' +
-        `<body><img src="${name}.png" alt=""></body></html>`);
+      for (const [file, script] of [[name, ''], [`${name}-pad`, '<script>navigator.getGamepads();</script>']])
+        fs.writeFileSync(path.join(dir, `${file}.html`),
+          '<!doctype html><html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">' +
+          '<style>html,body{margin:0;height:100%;background:#000}img{width:100%;height:100%;display:block}</style></head>' +
+          `<body><img src="${name}.png" alt="">${script}</body></html>`);
     const shots = {menu: path.join(dir, 'menu.png'), board: path.join(dir, 'board.png')};
-    const at3 = await measureGame(browser, game, 3, 1, seconds, shots);
+    const at3 = await measureGame(browser, game, {scale: 3, seconds, shots});
+    const still3 = await measureGame(browser, game, {scale: 3, seconds, reducedMotion: true});
+    const size = `w=${at3.buffer.width}&h=${at3.buffer.height}`;
     const out = {buffer3: at3.buffer, scale3: {}, scale1: {}};
     for (const screen of ['menu', 'board']) {
+      const g = at3[screen];
+      const areas = g.areas.map((a) => a.join(',')).join(';');
       out.scale3[screen] = {
-        game: at3[screen],
-        yardstick: await measureYardstick(browser, yardstick, 3, 1, seconds, at3[screen].quads, at3.buffer),
+        game: g,
+        stilled: still3[screen],
+        quads: await measureYardstick(browser, yardstick, {scale: 3, seconds, query: `quads=${g.quads}&${size}`}),
+        ornaments: await measureYardstick(browser, yardstick,
+          {scale: 3, seconds, query: `areas=${areas}&rate=${g.drawnFps}&${size}`, repeat: true}),
         picture: await measurePicture(browser, `${pictures}${screen}.html`, 3, seconds),
+        padPicture: await measurePicture(browser, `${pictures}${screen}-pad.html`, 3, seconds),
       };
     }
     for (const throttle of [1, 4]) {
-      const at1 = await measureGame(browser, game, 1, throttle, seconds, null);
+      const at1 = await measureGame(browser, game, {scale: 1, throttle, seconds, menu: false});
       out.scale1[`cpu${throttle}x`] = {
         game: at1.board,
-        yardstick: await measureYardstick(browser, yardstick, 1, throttle, seconds, at1.board.quads, at1.buffer),
+        quads: await measureYardstick(browser, yardstick,
+          {scale: 1, throttle, seconds, query: `quads=${at1.board.quads}&w=${at1.buffer.width}&h=${at1.buffer.height}`}),
       };
     }
     return out;
@@ -215,22 +267,30 @@ export async function measureStillScreens(browser, gameSite, yardstickSite, seco
 export function stillRows(f) {
   const rows = [];
   const b = f.buffer3;
+  const cpu = (w) => `${w.cpu} (${w.cpuRange[0]}-${w.cpuRange[1]})`;
   for (const screen of ['menu', 'board']) {
-    const {game, yardstick, picture} = f.scale3[screen];
-    const name = `still ${screen}, scale 3 (buffer ${b.width}x${b.height}, ${game.quads} quads)`;
-    rows.push([`${name}: frames per second run / drawn`, `${game.loopFps} / ${game.drawnFps}`, `${yardstick.drawnFps}`,
-      ratio(game.loopFps, yardstick.drawnFps), '>= 0.9x']);
-    rows.push([`${screen}: time between frames, median / p95, ms`, `${game.gapMedianMs} / ${game.gapP95Ms}`,
-      `${yardstick.gapMedianMs} / ${yardstick.gapP95Ms}`, '', '']);
-    rows.push([`${screen}: frames over 16.7 ms`, `${game.slowFrames} of ${game.frames}`,
-      `${yardstick.slowFrames} of ${yardstick.frames}`, '', '']);
-    rows.push([`${screen}: CPU s per s, all browser processes (yardstick: a static picture)`, `${game.cpu}`,
-      `${picture.cpu}`, ratio(game.cpu, picture.cpu), '<= 1.5x']);
-    rows.push([`${screen}: CPU s per s of the quads yardstick page`, '', `${yardstick.cpu}`, '', '']);
+    const {game, stilled, quads, ornaments, picture, padPicture} = f.scale3[screen];
+    const name = `still ${screen}, scale 3 (buffer ${b.width}x${b.height}, ${quads.quads} quads)`;
+    rows.push([`${name}: game frames / frames drawn per second (yardstick: its frames, all drawn)`,
+      `${game.gameFps} / ${game.drawnFps}`, `${quads.drawnFps}`, ratio(game.gameFps, quads.drawnFps), '>= 0.9x']);
+    rows.push([`${screen}: game seconds per second; animation frames the loop asked for, per second`,
+      `${game.gameTimePerSecond}; ${game.askedFps}`, `-; ${quads.askedFps}`, '', '']);
+    rows.push([`${screen}: time between drawn frames, median / p95, ms`, `${game.gapMedianMs} / ${game.gapP95Ms}`,
+      `${quads.gapMedianMs} / ${quads.gapP95Ms}`, '', '']);
+    rows.push([`${screen}: CPU s per s, all browser processes (yardstick: a static picture)`, cpu(game), cpu(picture),
+      ratio(game.cpu, picture.cpu), '<= 1.5x']);
+    rows.push([`${screen}: the same, yardstick: a page drawing the same ornament steps (${game.areas.length} areas, ${game.drawnFps}/s)`,
+      cpu(game), cpu(ornaments), ratio(game.cpu, ornaments.cpu), '']);
+    rows.push([`${screen}: the same, yardstick: the page drawing the quads every frame`, cpu(game), `${quads.cpu}`,
+      ratio(game.cpu, quads.cpu), '']);
+    rows.push([`${screen}, motion stilled: frames drawn per second; CPU s per s (yardstick: a static picture)`,
+      `${stilled.drawnFps}; ${cpu(stilled)}`, cpu(picture), ratio(stilled.cpu, picture.cpu), '<= 1.5x']);
+    rows.push([`${screen}, motion stilled: the same, yardstick: a static picture on a page that reads the Gamepad API`,
+      cpu(stilled), cpu(padPicture), ratio(stilled.cpu, padPicture.cpu), '']);
   }
   for (const [key, v] of Object.entries(f.scale1)) {
-    rows.push([`still board, scale 1, CPU ${key.slice(3)}: frames per second run / drawn`,
-      `${v.game.loopFps} / ${v.game.drawnFps}`, `${v.yardstick.drawnFps}`, ratio(v.game.loopFps, v.yardstick.drawnFps), '>= 0.9x']);
+    rows.push([`still board, scale 1, CPU ${key.slice(3)}: game frames / drawn per second`,
+      `${v.game.gameFps} / ${v.game.drawnFps}`, `${v.quads.drawnFps}`, ratio(v.game.gameFps, v.quads.drawnFps), '>= 0.9x']);
   }
   return rows;
 }

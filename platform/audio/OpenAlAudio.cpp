@@ -94,6 +94,7 @@ unsigned OpenAlAudio::freeVoice() {
 
 void OpenAlAudio::playOneShot(const AudioClip& clip, float volume) {
     if (!context_ || paused_) return;
+    wake();
     const unsigned buffer = bufferFor(clip);
     if (!buffer) return;
     const unsigned voice = freeVoice();
@@ -105,7 +106,36 @@ void OpenAlAudio::playOneShot(const AudioClip& clip, float volume) {
 void OpenAlAudio::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (device_) PauseAudioDevice(device_, paused);
+    // Shown again, the output runs (rests again after a silence).
+    if (device_ && !(paused && resting_)) PauseAudioDevice(device_, paused);
+    resting_ = false;
+    lastHeard_ = -1;
+}
+
+void OpenAlAudio::rest(double nowSeconds) {
+    if (!context_ || paused_ || resting_) return;
+    // The voices are looked at twice a second: a rest comes a moment late, at no cost a frame.
+    if (lastLooked_ >= 0 && nowSeconds - lastLooked_ < 0.5) return;
+    lastLooked_ = nowSeconds;
+    for (unsigned v : voices_) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(v, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) lastHeard_ = -1;
+    }
+    if (lastHeard_ < 0) {
+        lastHeard_ = nowSeconds;
+        return;
+    }
+    if (nowSeconds - lastHeard_ < kRestAfterSeconds) return;
+    resting_ = true;
+    PauseAudioDevice(device_, true);
+}
+
+void OpenAlAudio::wake() {
+    lastHeard_ = -1;
+    if (!resting_) return;
+    resting_ = false;
+    if (!paused_) PauseAudioDevice(device_, false);
 }
 
 }  // namespace eng

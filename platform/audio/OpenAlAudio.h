@@ -32,6 +32,14 @@ class OpenAlAudio : public AudioDevice {
     bool hasDevice() const { return context_ != nullptr; }
     // The app is hidden: stop the output (and its timers) until it is shown again.
     void setPaused(bool paused);
+    // Called by the program now and then with a steady clock's seconds: once no sound has
+    // played for kRestAfterSeconds the output rests (a browser's audio stream and its timers
+    // stop, which a phone pays for even in silence) until the next sound, or a wake().
+    void rest(double nowSeconds);
+    static constexpr double kRestAfterSeconds = 5;
+    // A sound may come soon (the player touched the screen): a resting output starts now, so
+    // that it is running when the sound comes.
+    void wake();
 
   private:
     unsigned bufferFor(const AudioClip& clip);
@@ -43,6 +51,9 @@ class OpenAlAudio : public AudioDevice {
     ALCcontext* context_ = nullptr;
     bool paused_ = false;
     bool opened_ = false;
+    bool resting_ = false;
+    double lastHeard_ = -1;   // when a voice was last seen playing; below 0: not since waking
+    double lastLooked_ = -1;  // when rest() last looked at the voices
     std::map<std::string, unsigned> buffers_;  // by file
     std::set<std::string> missingLogged_;      // files that could not be read, told once
     std::vector<unsigned> voices_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <typeinfo>
 #include <unordered_map>
@@ -125,6 +126,7 @@ struct DrawList::State {
     std::vector<uint32_t> indices;
     std::vector<uint32_t> previousIndices;
     std::vector<Batch> batches, previousBatches;
+    mutable std::vector<Batch> meeting;  // of batchesMeeting()
     std::vector<QuadRange> changed;
     std::vector<uint8_t> changedInWorld;  // per range of `changed`: quads of the world
     bool indicesChanged = true;
@@ -217,53 +219,144 @@ bool OnScreen(const Vertex& v, bool world, const eng::Mat4& viewProjection, int 
 
 }  // namespace
 
-bool DrawList::changedArea(PixelRect& area) const {
+namespace {
+
+// A rectangle of the screen in pixels, from (x0, y0) to (x1, y1).
+struct Box {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    void add(eng::Vec2 p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    float area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
+    Box with(const Box& o) const {
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
+// Each area drawn costs a pass over every batch besides its pixels: two areas are drawn as one
+// where the rectangle holding both has at most this many pixels more than the two.
+constexpr float kPassPixels = 64.0f * 64.0f;
+
+float JoiningCost(const Box& a, const Box& b) {
+    return a.with(b).area() - a.area() - b.area();
+}
+
+// Adds `box` to the `count` boxes of `boxes`, joined with one where that costs no more than a
+// pass, or with the cheapest once there are `max`. A joined box may then reach another.
+void AddBox(std::array<Box, DrawList::kMaxAreas>& boxes, int& count, Box box) {
+    for (;;) {
+        int best = -1;
+        float bestCost = 0;
+        for (int i = 0; i < count; ++i) {
+            const float cost = JoiningCost(boxes[i], box);
+            if (best < 0 || cost < bestCost) {
+                best = i;
+                bestCost = cost;
+            }
+        }
+        if (best < 0 || (bestCost > kPassPixels && count < DrawList::kMaxAreas)) {
+            boxes[count++] = box;
+            return;
+        }
+        box = boxes[best].with(box);
+        boxes[best] = boxes[--count];
+    }
+}
+
+}  // namespace
+
+bool DrawList::changedAreas(Areas& areas) const {
     const State& s = *s_;
+    areas.count = 0;
     if (s.mustDraw || s.indicesChanged || s.sentVertices.size() != s.store.vertices.size())
         return false;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    std::array<Box, kMaxAreas> boxes;
+    int count = 0;
     for (size_t i = 0; i < s.changed.size(); ++i) {
         const QuadRange& r = s.changed[i];
         const bool world = s.changedInWorld[i] != 0;
+        Box box;
         for (size_t k = static_cast<size_t>(r.first) * 4;
              k < static_cast<size_t>(r.first + r.count) * 4; ++k)
             for (const Vertex* v : {&s.store.vertices[k], &s.sentVertices[k]}) {
                 eng::Vec2 p;
                 if (!OnScreen(*v, world, viewProjection, width, height, p)) return false;
-                x0 = std::min(x0, p.x);
-                y0 = std::min(y0, p.y);
-                x1 = std::max(x1, p.x);
-                y1 = std::max(y1, p.y);
+                box.add(p);
             }
+        if (r.count > 0) AddBox(boxes, count, box);
     }
-    // Whole pixels, with one more on every side for the edge pixels a quad touches.
-    area.x = std::clamp(static_cast<int>(std::floor(x0)) - 1, 0, width);
-    area.y = std::clamp(static_cast<int>(std::floor(y0)) - 1, 0, height);
-    area.w = std::clamp(static_cast<int>(std::ceil(x1)) + 1, 0, width) - area.x;
-    area.h = std::clamp(static_cast<int>(std::ceil(y1)) + 1, 0, height) - area.y;
-    if (area.w < 0) area.w = 0;
-    if (area.h < 0) area.h = 0;
+    for (int i = 0; i < count; ++i) {
+        // Whole pixels, with one more on every side for the edge pixels a quad touches.
+        const Box& b = boxes[i];
+        PixelRect rect;
+        rect.x = std::clamp(static_cast<int>(std::floor(b.x0)) - 1, 0, width);
+        rect.y = std::clamp(static_cast<int>(std::floor(b.y0)) - 1, 0, height);
+        rect.w = std::clamp(static_cast<int>(std::ceil(b.x1)) + 1, 0, width) - rect.x;
+        rect.h = std::clamp(static_cast<int>(std::ceil(b.y1)) + 1, 0, height) - rect.y;
+        if (rect.w > 0 && rect.h > 0) areas.rects[areas.count++] = rect;
+    }
     return true;
+}
+
+const std::vector<Batch>& DrawList::batchesMeeting(const PixelRect& area) const {
+    const State& s = *s_;
+    std::vector<Batch>& out = s.meeting;
+    out.clear();
+    // A pixel more on every side, as the areas have, for the edge pixels a quad touches.
+    const float x0 = static_cast<float>(area.x) - 1, y0 = static_cast<float>(area.y) - 1;
+    const float x1 = static_cast<float>(area.x + area.w) + 1;
+    const float y1 = static_cast<float>(area.y + area.h) + 1;
+    for (const Batch& b : s.batches) {
+        const bool world = b.pass != Pass::Ui;
+        for (uint32_t q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q) {
+            const uint32_t first = s.indices[static_cast<size_t>(q) * 6];
+            Box box;
+            bool known = true;
+            for (uint32_t v = first; v < first + 4; ++v) {
+                eng::Vec2 p;
+                if (!OnScreen(s.store.vertices[v], world, viewProjection, width, height, p)) {
+                    known = false;
+                    break;
+                }
+                box.add(p);
+            }
+            // A quad partly behind the eye is drawn: where it lands is not told by its corners.
+            if (known && (box.x1 < x0 || box.x0 > x1 || box.y1 < y0 || box.y0 > y1)) continue;
+            if (!out.empty() && out.back().pass == b.pass && out.back().page == b.page &&
+                out.back().firstQuad + out.back().quadCount == q)
+                out.back().quadCount++;
+            else
+                out.push_back({b.pass, b.page, q, 1});
+        }
+    }
+    return out;
 }
 
 namespace {
 
 // How far a vertex moved on the screen between two versions, or false when that cannot be told
 // (it lies at or behind the eye).
-bool MovedLessThan(const Vertex& a, const Vertex& b, bool world, const eng::Mat4& vp, int w, int h,
-                   float pixels) {
+bool MovedOnScreen(const Vertex& a, const Vertex& b, bool world, const eng::Mat4& vp, int w, int h,
+                   float& pixels) {
     eng::Vec2 pa, pb;
     if (!OnScreen(a, world, vp, w, h, pa) || !OnScreen(b, world, vp, w, h, pb)) return false;
-    const float dx = pa.x - pb.x, dy = pa.y - pb.y;
-    return dx * dx + dy * dy < pixels * pixels;
+    pixels = std::hypot(pa.x - pb.x, pa.y - pb.y);
+    return true;
 }
 
 }  // namespace
 
-bool DrawList::visiblyChanged() const {
+DrawList::Seen DrawList::seen() const {
     const State& s = *s_;
-    if (s.mustDraw || s.indicesChanged || s.sentVertices.size() != s.store.vertices.size())
-        return true;
+    Seen seen;
+    if (s.mustDraw || s.indicesChanged || s.sentVertices.size() != s.store.vertices.size()) {
+        seen.visible = true;
+        seen.movesOnly = false;
+        return seen;
+    }
     for (size_t i = 0; i < s.changed.size(); ++i) {
         const QuadRange& r = s.changed[i];
         const bool world = s.changedInWorld[i] != 0;
@@ -271,14 +364,19 @@ bool DrawList::visiblyChanged() const {
              k < static_cast<size_t>(r.first + r.count) * 4; ++k) {
             const Vertex& now = s.store.vertices[k];
             const Vertex& shown = s.sentVertices[k];
+            float moved = 0;
             if (now.u != shown.u || now.v != shown.v || now.r != shown.r || now.g != shown.g ||
                 now.b != shown.b || now.a != shown.a ||
-                !MovedLessThan(now, shown, world, viewProjection, width, height,
-                               kVisibleMovePixels))
-                return true;
+                !MovedOnScreen(now, shown, world, viewProjection, width, height, moved)) {
+                seen.visible = true;
+                seen.movesOnly = false;
+                return seen;
+            }
+            seen.largestMove = std::max(seen.largestMove, moved);
         }
     }
-    return false;
+    seen.visible = seen.largestMove >= kVisibleMovePixels;
+    return seen;
 }
 
 Kind DrawList::State::kindOf(const eng::Component& c) {

@@ -7,6 +7,7 @@
 // tests can compare a list kept over many frames with one built afresh.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,22 +104,42 @@ class DrawList {
     // possibly overlapping), and whether the indices changed. The store may also have grown.
     const std::vector<QuadRange>& changedQuads() const;
     bool indicesChanged() const;
-    // Whether what the list shows differs from what it showed at the last sent() by as much as
-    // an eye can see: a vertex moved by a pixel or more on the screen, a colour or a texture
-    // coordinate changed, a quad came or went, or the order, the camera, the clear colour, the
-    // pictures or the screen changed. Smaller moves (a slow turn's fraction of a pixel a frame)
-    // add up from frame to frame until they make a pixel; a frame that shows nothing more need
-    // not be drawn.
-    bool visiblyChanged() const;
+    // What an eye would see of the changes since the last sent(): `visible` when what the list
+    // shows differs by as much as an eye can see (a vertex moved by a pixel or more on the
+    // screen, a colour or a texture coordinate changed, a quad came or went, or the order, the
+    // camera, the clear colour, the pictures or the screen changed). Smaller moves (a slow turn's
+    // fraction of a pixel a frame) add up from frame to frame until they make a pixel; a frame
+    // that shows nothing more need not be drawn. `movesOnly` when nothing changed but where
+    // quads lie, and `largestMove` the farthest any of their vertices went, in pixels.
+    struct Seen {
+        bool visible = false;
+        bool movesOnly = true;
+        float largestMove = 0;
+    };
+    Seen seen() const;
+    bool visiblyChanged() const { return seen().visible; }
     static constexpr float kVisibleMovePixels = 1.0f;
-    // The rectangle of the screen (pixels from its top left corner) that holds every quad that
+    // The rectangles of the screen (pixels from its top left corner) that hold every quad that
     // changed since the last sent(), where it is now and where it was: a frame that draws only
-    // this rectangle again shows what a whole new frame would. False when the whole screen must
-    // be drawn (the order, the camera, the screen or the pictures changed, a quad came or went).
+    // these again shows what a whole new frame would. Changes far apart (two ornaments in two
+    // corners) get a rectangle each, up to kMaxAreas; nearer ones share one. False when the
+    // whole screen must be drawn (the order, the camera, the screen or the pictures changed, a
+    // quad came or went).
     struct PixelRect {
         int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const PixelRect&) const = default;
     };
-    bool changedArea(PixelRect& area) const;
+    static constexpr int kMaxAreas = 4;
+    struct Areas {
+        std::array<PixelRect, kMaxAreas> rects{};
+        int count = 0;
+    };
+    bool changedAreas(Areas& areas) const;
+    // The quads of the batches whose place on the screen meets `area`, in drawing order, as
+    // batches of their own: a frame clipped to the area that draws only these paints it exactly
+    // as drawing every batch would (a quad that does not reach the area paints none of its
+    // pixels). The list stays valid until the next call or update().
+    const std::vector<Batch>& batchesMeeting(const PixelRect& area) const;
     // Drawables shown without a picture that is still arriving: they are made again every
     // update until it is there. Those whose picture is missing for good are not counted.
     int picturesArriving() const;

@@ -179,15 +179,20 @@ bool GlRenderer::needsDrawing(int width, int height) const {
 
 bool GlRenderer::draw(eng::Engine& engine, int width, int height, bool kept) {
     build(engine);
-    if (!needsDrawing(width, height)) return false;
-    DrawList::PixelRect area;
+    shown_ = list_.seen();
+    if (width != drawnWidth_ || height != drawnHeight_ || textures_->changed()) {
+        shown_.visible = true;
+        shown_.movesOnly = false;
+    }
+    if (!shown_.visible) return false;
+    DrawList::Areas areas;
     const bool part = kept && width == drawnWidth_ && height == drawnHeight_ &&
-                      !textures_->changed() && list_.changedArea(area);
-    submit(width, height, true, part ? &area : nullptr);
+                      !textures_->changed() && list_.changedAreas(areas);
+    submit(width, height, true, part ? &areas : nullptr);
     return true;
 }
 
-void GlRenderer::submit(int width, int height, bool send, const DrawList::PixelRect* area) {
+void GlRenderer::submit(int width, int height, bool send, const DrawList::Areas* areas) {
     drawCalls_ = 0;
     drawnWidth_ = width;
     drawnHeight_ = height;
@@ -204,19 +209,28 @@ void GlRenderer::submit(int width, int height, bool send, const DrawList::PixelR
             upload();
     }
     glViewport(0, 0, width, height);
-    // Clearing and drawing stay inside the area (OpenGL counts its rows from the bottom).
-    if (area) {
+    if (!areas) {
+        clearAndDraw(drawing, list_.batches());
+    } else {
+        // Each area is cleared and drawn on its own, clipped to it (OpenGL counts its rows from
+        // the bottom); the rest of the framebuffer keeps what the last frame left there.
         glEnable(GL_SCISSOR_TEST);
-        glScissor(area->x, height - area->y - area->h, area->w, area->h);
+        for (int i = 0; i < areas->count; ++i) {
+            const DrawList::PixelRect& r = areas->rects[static_cast<size_t>(i)];
+            glScissor(r.x, height - r.y - r.h, r.w, r.h);
+            clearAndDraw(drawing, list_.batchesMeeting(r));
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
+    if (drawing) glBindVertexArray(0);
+}
+
+void GlRenderer::clearAndDraw(bool drawing, const std::vector<Batch>& batches) {
     eng::Color c = list_.hasCamera ? list_.clear : eng::Color{0, 0, 0, 1};
     glClearColor(c.r, c.g, c.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!drawing) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
+    if (!drawing) return;
 
     glUseProgram(program_);
     glUniform1i(uTex_, 0);
@@ -229,7 +243,7 @@ void GlRenderer::submit(int width, int height, bool send, const DrawList::PixelR
     eng::Mat4 ui = PixelProjection(list_.width, list_.height);
     int boundPage = -1;
     int state = -1;
-    for (const Batch& b : list_.batches()) {
+    for (const Batch& b : batches) {
         int want = static_cast<int>(b.pass);
         if (want != state) {
             state = want;
@@ -252,8 +266,6 @@ void GlRenderer::submit(int width, int height, bool send, const DrawList::PixelR
         ++drawCalls_;
     }
     glDepthMask(GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
 }
 
 std::string GlRenderer::screenshot(const std::string& path, int width, int height) const {

@@ -30,17 +30,20 @@ class GlRenderer {
     // Sends what changed in the lists to the GPU and draws them into the current framebuffer of
     // `width` x `height`. `send` false draws what the last submit sent again, as it is (a
     // measuring run's yardstick: the same quads drawn from buffers that stay on the GPU).
-    // With `area`, only that rectangle of the framebuffer is drawn again (the rest is kept as
-    // the last frame left it, which the framebuffer must preserve).
-    void submit(int width, int height, bool send = true, const DrawList::PixelRect* area = nullptr);
+    // With `areas`, only those rectangles of the framebuffer are drawn again (the rest is kept
+    // as the last frame left it, which the framebuffer must preserve).
+    void submit(int width, int height, bool send = true, const DrawList::Areas* areas = nullptr);
     // Whether a frame submitted now would show something the last one submitted into a
     // framebuffer of `width` x `height` did not (DrawList::visiblyChanged, or a texture page
     // changed). A program that submits nothing keeps showing the last frame.
     bool needsDrawing(int width, int height) const;
     // Builds the lists and submits them when that shows something new; true when it did. Into
     // a framebuffer that keeps its pixels from frame to frame (`kept`), a frame in which only a
-    // few quads changed draws only the rectangle they cover.
+    // few quads changed draws only the rectangles they cover.
     bool draw(eng::Engine& engine, int width, int height, bool kept = false);
+    // What the last draw() saw change (a frame it drew for a new screen size or new pictures
+    // counts as more than moves).
+    const DrawList::Seen& lastSeen() const { return shown_; }
 
     // Writes the current framebuffer to a PNG file, top row first: empty, or why it could not.
     std::string screenshot(const std::string& path, int width, int height) const;
@@ -55,6 +58,8 @@ class GlRenderer {
     // Sends the list's changes since the last time: the store's quads that changed (all of it
     // when it outgrew the buffer) and the indices when they changed.
     void upload();
+    // Clears the framebuffer (within the scissor, when on) and draws `batches`.
+    void clearAndDraw(bool drawing, const std::vector<Batch>& batches);
 
     TextureStore::LogFn log_;
     std::unique_ptr<TextureStore> textures_;
@@ -65,6 +70,7 @@ class GlRenderer {
     size_t vboBytes_ = 0, iboBytes_ = 0;
     int drawCalls_ = 0;
     int drawnWidth_ = 0, drawnHeight_ = 0;  // of the last frame submitted; 0 before the first
+    DrawList::Seen shown_;
 };
 
 }  // namespace gl

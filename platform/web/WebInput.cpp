@@ -72,16 +72,20 @@ void WebInput::touchStart(int id, Vec2 css) {
     if (touchId_ >= 0) return;
     touchId_ = id;
     input_.queuePointerDown(toBuffer(css));
+    woke();
 }
 
 void WebInput::touchMove(int id, Vec2 css) {
-    if (id == touchId_) input_.queuePointerMove(toBuffer(css));
+    if (id != touchId_) return;
+    input_.queuePointerMove(toBuffer(css));
+    woke();
 }
 
 void WebInput::touchEnd(int id, Vec2 css) {
     if (id != touchId_) return;
     touchId_ = -1;
     input_.queuePointerUp(toBuffer(css));
+    woke();
 }
 
 void WebInput::mouseDown(Vec2 css) {
@@ -90,16 +94,20 @@ void WebInput::mouseDown(Vec2 css) {
     if (mouseHeld_) input_.queuePointerUp(toBuffer(css));
     mouseHeld_ = true;
     input_.queuePointerDown(toBuffer(css));
+    woke();
 }
 
 void WebInput::mouseMove(Vec2 css) {
-    if (touchId_ < 0) input_.queuePointerMove(toBuffer(css));
+    if (touchId_ >= 0) return;
+    input_.queuePointerMove(toBuffer(css));
+    woke();
 }
 
 void WebInput::mouseUp(Vec2 css) {
     if (!mouseHeld_) return;
     mouseHeld_ = false;
     input_.queuePointerUp(toBuffer(css));
+    woke();
 }
 
 bool WebInput::keyDown(const char* key, bool repeat) {
@@ -129,6 +137,7 @@ bool WebInput::keyDown(const char* key, bool repeat) {
         const bool arrow =
             k.key == Key::Up || k.key == Key::Down || k.key == Key::Left || k.key == Key::Right;
         if (!repeat || arrow) input_.queueKeyDown(k.key);
+        woke();
         return true;
     }
     return false;
@@ -138,6 +147,7 @@ void WebInput::pollPad() {
     // The first pad in the standard layout (buttons 0 A, 1 B, 9 Start, 12 to 15 the d-pad; axes
     // 0 and 1 the left stick, y down); without one, a pad with nothing pressed.
     Input::PadState pad;
+    padConnected_ = false;
     if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
         const int n = emscripten_get_num_gamepads();
         for (int i = 0; i < n; ++i) {
@@ -154,6 +164,7 @@ void WebInput::pollPad() {
             for (const auto& b : kButtons)
                 pad.buttons[static_cast<int>(b.button)] = g.digitalButton[b.index] != 0;
             pad.stick = {static_cast<float>(g.axis[0]), static_cast<float>(g.axis[1])};
+            padConnected_ = true;
             break;
         }
     }

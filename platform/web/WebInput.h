@@ -4,6 +4,8 @@
 // CSS pixels scaled to drawing-buffer pixels.
 #pragma once
 
+#include <functional>
+
 #include "platform/Input.h"
 
 namespace eng::web {
@@ -19,6 +21,13 @@ class WebInput {
     explicit WebInput(Input& input) : input_(input) {}
     // Registers the callbacks on "#canvas" (pointer) and the window (keys).
     void install();
+    // Called after every touch, mouse event and game key, so that a loop that waits runs the
+    // next frame at once.
+    void setWake(std::function<void()> wake) { wake_ = std::move(wake); }
+    // A finger or the mouse button is down (what it does next sends no event while it rests).
+    bool holding() const { return touchId_ >= 0 || mouseHeld_; }
+    // The last pollPad() found a pad: its buttons send no events, so it is read every frame.
+    bool padConnected() const { return padConnected_; }
     void setScale(const Scale& s) { scale_ = s; }
 
     // The callbacks' work, in CSS pixels relative to the canvas.
@@ -38,11 +47,16 @@ class WebInput {
 
   private:
     Vec2 toBuffer(Vec2 css) const;
+    void woke() {
+        if (wake_) wake_();
+    }
 
     Input& input_;
     Scale scale_;
     int touchId_ = -1;  // the one touch followed; others are ignored
     bool mouseHeld_ = false;
+    bool padConnected_ = false;
+    std::function<void()> wake_;
 };
 
 }  // namespace eng::web

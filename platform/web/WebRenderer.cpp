@@ -37,8 +37,10 @@ std::unique_ptr<WebRenderer> WebRenderer::Create(const char* canvas, const std::
 
 WebRenderer::~WebRenderer() = default;
 
-bool WebRenderer::draw(Engine& engine) {
-    return gl_->draw(engine, engine.screen().width, engine.screen().height, true);
+WebRenderer::Shown WebRenderer::draw(Engine& engine) {
+    if (!gl_->draw(engine, engine.screen().width, engine.screen().height, true)) return {};
+    const gl::DrawList::Seen& seen = gl_->lastSeen();
+    return {true, seen.movesOnly, seen.largestMove};
 }
 
 void WebRenderer::prepareText() {

@@ -21,9 +21,16 @@ class WebRenderer {
     WebRenderer(const WebRenderer&) = delete;
     WebRenderer& operator=(const WebRenderer&) = delete;
 
+    // What a frame showed: whether it was drawn and, when it was, whether only quads moved
+    // (nothing new, no new colour, text, picture or eye) and the farthest one went, in pixels.
+    struct Shown {
+        bool drawn = false;
+        bool movesOnly = true;
+        float largestMove = 0;
+    };
     // Draws the scene into the canvas' drawing buffer of the engine's screen size, unless that
-    // would show nothing new (then the canvas keeps its picture); true when it drew.
-    bool draw(Engine& engine);
+    // would show nothing new (then the canvas keeps its picture).
+    Shown draw(Engine& engine);
     // Readies what the first frames do not need yet (the UI font's letters).
     void prepareText();
     // Whether the last frame drew every picture it will ever show: none was still arriving (one

@@ -10,42 +10,12 @@
 #include "platform/gl/DrawList.h"
 #include "platform/headless/Headless.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TestRegions.h"
 
 using namespace eng;
+using gltest::TestRegions;
 
 namespace {
-
-// Regions without a GPU: each picture on a page and place of its own, so that a picture given to
-// the wrong quad, or quads batched across pages, show.
-class TestRegions : public gl::RegionSource {
-  public:
-    gl::Region sprite(const Sprite& s) override {
-        auto [it, added] = known_.try_emplace(&s, gl::Region{});
-        if (added) {
-            int n = static_cast<int>(known_.size());
-            it->second = {n % 3, 0.01f * static_cast<float>(n), 0, 0.5f, 0.5f, s.width, s.height};
-        }
-        return it->second;
-    }
-    gl::Region white() override { return {0, 0.9f, 0.9f, 0.91f, 0.91f, 1, 1}; }
-    gl::Region dot() override { return {1, 0.8f, 0.8f, 0.85f, 0.85f, 32, 32}; }
-    const gl::Glyph* glyph(uint32_t cp) override {
-        auto [it, added] = glyphs_.try_emplace(cp, gl::Glyph{});
-        if (added) {
-            float w = 20.0f + static_cast<float>(cp % 7);
-            it->second = {0, -40,   w,
-                          8, w + 4, {0, 0.001f * static_cast<float>(cp), 0.1f, 0.2f, 0.3f}};
-        }
-        return &it->second;
-    }
-    float bakedSize() const override { return 64; }
-    float ascent() const override { return 48; }
-    float descent() const override { return 16; }
-
-  private:
-    std::map<const Sprite*, gl::Region> known_;
-    std::map<uint32_t, gl::Glyph> glyphs_;
-};
 
 // The quads a list draws, in drawing order, with the batches they fall into.
 struct Drawn {
@@ -310,6 +280,11 @@ TEST(DrawList, AsksForAFrameOnlyForWhatAnEyeCanSee) {
         if (framesDrawn == 1) {
             EXPECT_GE(frames, 2) << "drawn before its moves made a pixel";
         }
+        // Drawn as a move of a pixel, and nothing else.
+        const gl::DrawList::Seen seen = list.seen();
+        EXPECT_TRUE(seen.movesOnly);
+        EXPECT_GE(seen.largestMove, 1.0f);
+        EXPECT_LT(seen.largestMove, 1.0f + 1.0f / 3.0f + 0.01f);
         list.sent();
     }
     EXPECT_GE(framesDrawn, 60 / 4);  // every third or fourth frame
@@ -347,15 +322,17 @@ TEST(DrawList, AsksForAFrameOnlyForWhatAnEyeCanSee) {
     for (const Case& c : seen) {
         c.change();
         EXPECT_TRUE(look()) << c.what;
+        EXPECT_FALSE(list.seen().movesOnly) << c.what;
         list.sent();
         EXPECT_FALSE(look()) << "after " << c.what;
     }
 }
 
-// What changed lies in one rectangle of the screen, the quads where they were and where they
-// are: a frame that draws it again shows the whole new picture. A move of the eye, a new order
-// or a new screen has the whole screen drawn.
-TEST(DrawList, TheChangedAreaHoldsTheQuadsBeforeAndAfter) {
+// What changed lies in the rectangles of the screen, the quads where they were and where they
+// are: a frame that draws them again shows the whole new picture. Two changes far apart get a
+// rectangle each, two close together share one. A move of the eye, a new order or a new screen
+// has the whole screen drawn.
+TEST(DrawList, TheChangedAreasHoldTheQuadsBeforeAndAfter) {
     OrnamentScene scene(128);  // half a unit wide
     auto& [app, e, camObj, cam, pic, ornament, sprite] = scene;
     ornament->setPosition({0.5f, 0.8f, 0});
@@ -366,41 +343,91 @@ TEST(DrawList, TheChangedAreaHoldsTheQuadsBeforeAndAfter) {
     TestRegions regions;
     gl::DrawList list;
     list.update(e, regions);
-    gl::DrawList::PixelRect area;
-    EXPECT_FALSE(list.changedArea(area)) << "the first frame is drawn whole";
+    gl::DrawList::Areas areas;
+    EXPECT_FALSE(list.changedAreas(areas)) << "the first frame is drawn whole";
     list.sent();
 
-    // Where the sprite's corners lie on the screen now.
-    auto corners = [&] {
+    // Where a sprite's corners lie on the screen now.
+    auto corners = [&](GameObject* o) {
         std::vector<Vec3> out;
         for (float x : {-0.25f, 0.25f})
             for (float y : {-0.25f, 0.25f})
                 out.push_back(
-                    e.worldToScreenPoint(cam, ornament->localToWorld().transformPoint({x, y, 0})));
+                    e.worldToScreenPoint(cam, o->localToWorld().transformPoint({x, y, 0})));
         return out;
     };
-    std::vector<Vec3> before = corners();
+    auto inside = [](Vec3 p, const gl::DrawList::PixelRect& r) {
+        return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+    };
+    auto pixels = [&] {
+        int sum = 0;
+        for (int i = 0; i < areas.count; ++i)
+            sum += areas.rects[i].w * areas.rects[i].h;
+        return sum;
+    };
+    std::vector<Vec3> before = corners(ornament);
     ornament->rotateSelfAxis({0, 0, 1}, 30);
-    std::vector<Vec3> after = corners();
+    std::vector<Vec3> after = corners(ornament);
     list.update(e, regions);
-    ASSERT_TRUE(list.changedArea(area));
+    ASSERT_TRUE(list.changedAreas(areas));
+    ASSERT_EQ(areas.count, 1);
     for (const std::vector<Vec3>* set : {&before, &after})
-        for (Vec3 p : *set) {
-            EXPECT_GE(p.x, area.x);
-            EXPECT_LE(p.x, area.x + area.w);
-            EXPECT_GE(p.y, area.y);
-            EXPECT_LE(p.y, area.y + area.h);
-        }
-    EXPECT_LT(area.w * area.h, 780 * 1688 / 8) << "a small part of the screen";
+        for (Vec3 p : *set)
+            EXPECT_TRUE(inside(p, areas.rects[0])) << p.x << "," << p.y;
+    EXPECT_LT(pixels(), 780 * 1688 / 8) << "a small part of the screen";
     list.sent();
+
+    // Two sprites turning far apart: a rectangle each, together far smaller than the one that
+    // would hold both; then side by side: one.
+    struct Case {
+        Vec3 otherAt;
+        int areas;
+    };
+    for (const Case c : {Case{{-0.5f, -0.8f, 0}, 2}, Case{{0.5f, 0.7f, 0}, 1}}) {
+        other->setPosition(c.otherAt);
+        list.update(e, regions);
+        list.sent();
+        std::vector<Vec3> was = corners(other);
+        ornament->rotateSelfAxis({0, 0, 1}, 5);
+        other->rotateSelfAxis({0, 0, 1}, 5);
+        std::vector<Vec3> now = corners(other);
+        list.update(e, regions);
+        ASSERT_TRUE(list.changedAreas(areas));
+        EXPECT_EQ(areas.count, c.areas);
+        for (const std::vector<Vec3>* set : {&was, &now})
+            for (Vec3 p : *set) {
+                bool found = false;
+                for (int i = 0; i < areas.count; ++i)
+                    found = found || inside(p, areas.rects[i]);
+                EXPECT_TRUE(found) << p.x << "," << p.y;
+            }
+        if (c.areas == 2) {
+            // The rectangle that would hold both.
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (GameObject* o : {ornament, other})
+                for (Vec3 p : corners(o)) {
+                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                }
+            EXPECT_LT(pixels(), (x1 - x0) * (y1 - y0) / 2);
+            // A frame clipped to one of them draws the one sprite there, not the other.
+            for (int i = 0; i < areas.count; ++i) {
+                uint32_t quads = 0;
+                for (const gl::Batch& b : list.batchesMeeting(areas.rects[i]))
+                    quads += b.quadCount;
+                EXPECT_EQ(quads, 1u) << "area " << i;
+            }
+        }
+        list.sent();
+    }
 
     camObj->setPosition({0, 0.2f, -5});
     list.update(e, regions);
-    EXPECT_FALSE(list.changedArea(area)) << "the eye moved";
+    EXPECT_FALSE(list.changedAreas(areas)) << "the eye moved";
     list.sent();
     e.screen() = {1688, 780};
     list.update(e, regions);
-    EXPECT_FALSE(list.changedArea(area)) << "a new screen";
+    EXPECT_FALSE(list.changedAreas(areas)) << "a new screen";
 }
 
 TEST(DrawList, AMoveReachesItWhateverTheGameAskedOfTheObjectsBefore) {
