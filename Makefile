@@ -65,11 +65,13 @@ sanitize: deps
 play: build
 	@tools/play.sh $(BUILD)
 
-# The native benchmarks, the desktop's still board (under Xvfb), then the web measurement (game
-# page beside the yardstick pages, in Chromium) where emscripten, node and Chromium are installed.
+# The native benchmarks, the desktop's still board and its memory over 100 games (under Xvfb),
+# then the web measurement (game page beside the yardstick pages, and its memory over 100 games,
+# in Chromium) where emscripten, node and Chromium are installed.
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do "$$b" || exit 1; done
 	@bench/desktop.sh $(BUILD)
+	@bench/desktop-memory.sh $(BUILD)
 	@bench/web/run.sh . $(BUILD)/bench-web
 
 # The long runs, built with AddressSanitizer and UndefinedBehaviorSanitizer (optimised, in a

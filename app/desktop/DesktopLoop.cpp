@@ -17,7 +17,8 @@ DriverOptions DriverOptionsOf(const Options& o) {
     d.mode = o.mode;
     d.tapPair =
         o.demo || o.shots.count("selected") || o.shots.count("line") || o.shots.count("hint");
-    d.playToEnd = o.autoplay || o.shots.count("final") || o.shots.count("record");
+    d.playToEnd = o.autoplay || o.games > 0 || o.shots.count("final") || o.shots.count("record");
+    d.games = o.games;
     d.cursor = o.shots.count("cursor") != 0;
     d.pause = o.shots.count("paused") != 0;
     d.tapPair = d.tapPair || d.pause;
@@ -77,6 +78,12 @@ bool DesktopLoop::pass() {
     if (opt_.fixedDt) dt = *opt_.fixedDt;
     if (observer_) observer_->beforeFrame();
     driver_.beforeFrame(dt);
+    if (const int games = driver_.gamesFinished(); games != gamesFinished_) {
+        gamesFinished_ = games;
+        if (observer_) observer_->gameFinished(games);
+        // The last game's final panel has been seen: the run asked for is over.
+        if (opt_.games > 0 && games >= opt_.games) return false;
+    }
 
     const auto t0 = Clock::now();
     const double cpu0 = measuring_ ? Measure::ProcessMs() : -1;
@@ -125,8 +132,10 @@ bool DesktopLoop::wantsDrawing(double now, Moments moments) const {
     // A scene built at the end of this frame is drawn once its behaviours have set it up.
     if (!engine_.sceneStarted()) return false;
     // Unpaced runs draw a frame only when a picture is due: the game runs every frame either way.
+    // The moments of the first game (the menu, the board, the final panel) are drawn too, so
+    // the window has shown every screen of a game, whatever the machine's speed.
     if (!opt_.fast || measuring_) return true;
-    if (now - lastDrawn_ >= kKeepAliveSeconds) return true;
+    if (now - lastDrawn_ >= kKeepAliveSeconds || !moments.empty()) return true;
     if (opt_.frames > 0 && frames_ + 1 >= opt_.frames) return true;
     return std::any_of(shotsLeft_.begin(), shotsLeft_.end(),
                        [&](const Shot& shot) { return due(shot, moments); });

@@ -64,6 +64,7 @@ class DesktopLoop {
     bool measuring_ = false;
     double lastDrawn_;
     int frames_ = 0;
+    int gamesFinished_ = 0;
     int status_ = 0;
 };
 

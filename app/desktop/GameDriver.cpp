@@ -37,6 +37,10 @@ void GameDriver::beforeFrame(float dt) {
     noteScene(dt);
     wait_ -= dt;
     noteMoments(dt);
+    if (inSeries_) {
+        series_.beforeFrame(dt);
+        return;
+    }
     if (wait_ > 0) return;
     switch (step_) {
         case Step::Menu:
@@ -77,6 +81,9 @@ void GameDriver::beforeFrame(float dt) {
             tapFirstOfPair(0.15f);  // taps closer than the pick lock (0.1 s) would be ignored
             return;
         case Step::Done:
+            // The first game is at its end (its final panel on its way): with games to count,
+            // the series takes it from here, counts it and goes on to the next.
+            inSeries_ = opt_.games > 0 && opt_.playToEnd;
             return;
     }
 }

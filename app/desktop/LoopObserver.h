@@ -1,7 +1,7 @@
 // Something outside the game that follows the desktop loop: it hears of the window once it is
-// open, of each frame before the game's driver looks at it, and of each screenshot written at a
-// named moment. The program a player runs has none; a test program passes one to print what it
-// needs to see.
+// open, of each frame before the game's driver looks at it, of each screenshot written at a
+// named moment and of each game the driver has played to its end. The program a player runs has
+// none; a test program passes one to print what it needs to see.
 #pragma once
 
 #include <functional>
@@ -21,6 +21,8 @@ class LoopObserver {
     virtual void beforeFrame() = 0;
     // The screenshot of `moment` is written, just before the loop says so on standard output.
     virtual void shotWritten(const std::string& moment) = 0;
+    // The driver of --games has seen the final panel of its `games`-th game.
+    virtual void gameFinished(int games) { (void)games; }
 };
 
 // Makes the observer of a program's engine, once the engine exists.

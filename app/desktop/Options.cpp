@@ -159,6 +159,9 @@ const OptionRule kOptions[] = {
      .argument = "",
      .help = "in the game, play every board to the end",
      .flag = &Options::autoplay},
+    {"--games", "N",
+     "with --play: play N games to the end one after another, back through the menu, then stop",
+     [](Cursor& c, Options& o) { return c.wholeNumber("--games", 1, INT_MAX, o.games); }},
     {.name = "--measure",
      .argument = "",
      .help = "print CPU time per frame, draw calls and peak memory of a hard game",
@@ -226,6 +229,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         }
     }
     if (o.measure && o.mode < 0) o.mode = 1;
+    if (o.games > 0 && o.mode < 0) {
+        error = "--games needs --play easy|hard, the mode of the games";
+        return std::nullopt;
+    }
     return o;
 }
 

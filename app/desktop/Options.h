@@ -19,8 +19,9 @@ struct Options {
     int mode = -1;                             // -1: no driver; 0 easy, 1 hard
     bool demo = false;                         // tap a pair and ask for a hint
     bool autoplay = false;                     // play to the final panel
-    bool measure = false;                      // print CPU per frame, draw calls and peak memory
-    std::string assets;                        // asset folder
+    int games = 0;         // play this many games one after another through the menu, then stop
+    bool measure = false;  // print CPU per frame, draw calls and peak memory
+    std::string assets;    // asset folder
     std::optional<unsigned long long> seed;
     bool logToStderr = true;      // warnings and errors on standard error
     bool logDiagnostics = false;  // diagnostic lines too

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web measurement of `make bench`: builds the game's web build and the yardstick page with
 # emscripten (when out of date), installs the pinned playwright-core of the browser test, and
-# measures both in Chromium (measure.mjs, and still.mjs for the still screens).
+# measures both in Chromium (measure.mjs, and still.mjs for the still screens), then the game's
+# memory over WEB_GAMES (100) games (memory.mjs).
 # Usage: run.sh SOURCE_DIR OUT_DIR
 set -euo pipefail
 src=$(cd "$1" && pwd) out=$2
@@ -28,5 +29,7 @@ if ! cmp -s "$browser_test/package-lock.json" "$npm_dir/package-lock.json" || [ 
   cp "$browser_test/package.json" "$browser_test/package-lock.json" "$browser_test/.npmrc" "$npm_dir/"
   (cd "$npm_dir" && npm ci --no-audit --no-fund >/dev/null)
 fi
-exec node "$here/measure.mjs" --game "$web/site" --test-page "$web/site-test" --yardstick "$yard/site" --modules "$npm_dir" \
+node "$here/measure.mjs" --game "$web/site" --test-page "$web/site-test" --yardstick "$yard/site" --modules "$npm_dir" \
   --chromium "$(command -v chromium)" --loads "${WEB_LOADS:-5}"
+exec node "$here/memory.mjs" --test-page "$web/site-test" --yardstick "$yard/site" --modules "$npm_dir" \
+  --chromium "$(command -v chromium)" --games "${WEB_GAMES:-100}"

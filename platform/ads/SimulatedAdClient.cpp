@@ -85,6 +85,7 @@ SimAd::~SimAd() {
 }
 
 void SimAd::record(const std::string& action, const std::vector<std::string>& devices) {
+    if (!reg_->settings || !reg_->settings->keepHistory) return;
     // The app may run for days: keep the recent requests only.
     constexpr size_t kKeep = 1000;
     auto& h = reg_->history;

@@ -21,6 +21,9 @@ struct SimulatedAdConfig {
     float loadDelay = 1.0f;         // seconds until a requested ad has loaded
     float interstitialSeconds = 5;  // an unanswered interstitial closes by itself
     bool failLoads = false;         // every load fails instead
+    // Whether the client keeps what it was asked for (history()), for tests and tools; a
+    // player's program, which never looks, keeps nothing of it.
+    bool keepHistory = false;
     // The banner strip's height in reference pixels, upright and sideways: about the share of
     // the screen a phone's banner takes held either way.
     float bannerHeight = 150;
@@ -47,8 +50,8 @@ class SimulatedAdClient : public AdClient {
     bool pauseOnBackground() const { return pauseOnBackground_; }
     bool initialized() const { return initDone_; }
 
-    // What the client was asked for recently (the last thousand requests or more), for tests and
-    // tools.
+    // What the client was asked for recently (the last thousand requests or more, at most two
+    // thousand) when its config keeps a history; empty otherwise.
     struct Record {
         std::string kind;  // "banner", "interstitial", "rewarded"
         std::string unitId;

@@ -77,6 +77,9 @@ TEST(CommandLine, BadOptionsAreRefusedByName) {
         {{"--screenshot", ""}, "--screenshot takes a file name, not an empty word"},
         {{"--assets", ""}, "--assets takes a folder, not an empty word"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--games", "0", "--play", "easy"},
+         "--games takes a whole number from 1 to 2147483647, not \"0\""},
+        {{"--games", "10"}, "--games needs --play easy|hard, the mode of the games"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -90,9 +93,10 @@ TEST(CommandLine, BadOptionsAreRefusedByName) {
 // Values at the edges of what is taken get past the checks to the window.
 TEST(CommandLine, ValuesAtTheirLimitsAreTaken) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--fixed-dt", "0.001"},         {"--fixed-dt", "0.1"},          {"--shot", "f1=a.png"},
-        {"--shot", "f2147483647=a.png"}, {"--shot", "menu_later=a.png"}, {"--shot", "record=a.png"},
-        {"--scene", "Menu", "--quiet"},
+        {"--fixed-dt", "0.001"},        {"--fixed-dt", "0.1"},
+        {"--shot", "f1=a.png"},         {"--shot", "f2147483647=a.png"},
+        {"--shot", "menu_later=a.png"}, {"--shot", "record=a.png"},
+        {"--scene", "Menu", "--quiet"}, {"--games", "2147483647", "--play", "hard"},
     };
     gametest::TempDir dir;
     for (const auto& args : cases) {

@@ -1,13 +1,14 @@
 // The desktop loop's screenshots at the moments the command line names (--shot MOMENT=FILE),
 // run on the headless game with stand-ins for the window and the renderer: a moment of the game
 // is taken once when it comes, a frame "fN" at the N-th frame, and a name that is neither never
-// comes, which the exit status says.
+// comes, which the exit status says. And games played one after another (--games N).
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "app/desktop/DesktopLoop.h"
+#include "autoplay/GameSeries.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -88,6 +89,52 @@ TEST(DesktopLoop, ShotsAtFramesAndMomentsEachOnce) {
                   "twinpath: moment f0 never came\n"
                   "twinpath: moment f03 never came\n");
     }
+}
+
+// Hears each game the driver has finished, and which scenes the loop went through.
+class GamesHeard final : public app::LoopObserver {
+  public:
+    explicit GamesHeard(const eng::Engine& engine) : engine_(engine) {}
+    void windowOpened(unsigned long) override {}
+    void beforeFrame() override {
+        if (scenes.empty() || scenes.back() != engine_.sceneName())
+            scenes.push_back(engine_.sceneName());
+    }
+    void shotWritten(const std::string&) override {}
+    void gameFinished(int games) override {
+        finished.push_back(games);
+        onFinalPanel.push_back(autoplay::GameSeries::FinalPanelShown(engine_));
+    }
+    std::vector<int> finished;
+    std::vector<bool> onFinalPanel;
+    std::vector<std::string> scenes;
+
+  private:
+    const eng::Engine& engine_;
+};
+
+// --play easy --games 2: the first game to its final panel, Home, the menu, the second game from
+// the menu's button; the loop ends on the second game's final panel, each game heard once.
+TEST(DesktopLoop, GamesOneAfterAnotherThroughTheMenuThenTheEnd) {
+    gametest::Game game;
+    StillWindow window;
+    ShotRecorder renderer(game.engine());
+    GamesHeard heard(game.engine());
+    app::Options options;
+    options.fixedDt = 1.0f / 60.0f;
+    options.fast = true;
+    options.mode = 0;
+    options.games = 2;
+    options.frames = 60 * 60 * 20;  // a run that never ends fails here, not by a timeout
+    testing::internal::CaptureStdout();
+    const int status = app::DesktopLoop(game.engine(), window, renderer, options, &heard).run();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(heard.finished, (std::vector<int>{1, 2}));
+    EXPECT_EQ(heard.onFinalPanel, (std::vector<bool>{true, true}));
+    EXPECT_EQ(heard.scenes,
+              (std::vector<std::string>{"Start", "Menu", "MainGame", "Menu", "MainGame"}));
+    EXPECT_LT(game.engine().frameCount(), options.frames);
 }
 
 TEST(DesktopLoop, EveryShotTakenIsASuccess) {

@@ -651,7 +651,7 @@ async function checkFirstScreensIn(browser, url, locale, language) {
 
 // What the test page has and the player's page must not: the queries' names in the scripts, the
 // JSON keys of their answers in the program.
-const QUERY_NAMES = /tp_query_|twinpath(Tiles|Buttons|Labels|Layout|State|Board)\b/;
+const QUERY_NAMES = /tp_query_|tp_play_games|twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames)\b/;
 const QUERY_KEYS = ['"pickable":', '"operation":', '"tapW":', '"corners":', '"started":'];
 
 function testQueriesIn(folder) {
@@ -690,7 +690,7 @@ async function checkPlayersPage(browser) {
     await until(page, () => window.twinpathMenuShownMs !== undefined, null, "the player's page's menu");
     await page.screenshot({path: path.join(out, 'menu-players-page.png')});
     const exported = await page.evaluate(() => Object.keys(window).concat(Object.keys(Module))
-      .filter((k) => /tp_query_|^twinpath(Tiles|Buttons|Labels|Layout|State|Board)$/.test(k)));
+      .filter((k) => /tp_query_|tp_play_games|^twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames)$/.test(k)));
     check(exported.length === 0, `the running player's page offers no test query (${exported.join(', ')})`);
   } finally {
     await context.close();

@@ -9,9 +9,16 @@
 
 namespace {
 
+// The simulated client's settings with its history kept, which these tests read.
+eng::SimulatedAdConfig Recorded() {
+    eng::SimulatedAdConfig cfg;
+    cfg.keepHistory = true;
+    return cfg;
+}
+
 // A start-up object alone on an engine with the simulated client; no scene switch.
 struct AdRig {
-    explicit AdRig(eng::SimulatedAdConfig cfg = {}) {
+    explicit AdRig(eng::SimulatedAdConfig cfg = Recorded()) {
         eng::HeadlessConfig hc;
         hc.frameTime = 1.0f / 32.0f;
         app = std::make_unique<eng::HeadlessApp>(hc);
@@ -111,7 +118,7 @@ TEST(Ads, ShowWaitsForAReloadAndShowsOnlyALoadedInterstitial) {
 }
 
 TEST(Ads, FailedLoadsRaiseTheListenersAndAreNotRetried) {
-    eng::SimulatedAdConfig cfg;
+    eng::SimulatedAdConfig cfg = Recorded();
     cfg.failLoads = true;
     AdRig r(cfg);
     int failed = 0, loaded = 0;
@@ -171,4 +178,31 @@ TEST(Ads, BannerIsALabelledTestStripThatStaysAcrossScenes) {
     g.app().step();
     EXPECT_EQ(g.engine().find("TestAdInterstitial"), nullptr);
     EXPECT_EQ(g.engine().sceneName(), "MainGame");
+}
+
+// What the client was asked for is kept for tests alone: a player's client, however long the
+// game runs, keeps nothing of it; one that keeps it keeps the latest requests, two thousand at
+// most.
+TEST(Ads, OnlyAClientAskedToKeepsARecordOfItsRequests) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "a player's");
+        eng::HeadlessApp app;
+        eng::SimulatedAdConfig cfg;
+        cfg.keepHistory = keep;
+        eng::SimulatedAdClient client(app.engine(), cfg);
+        for (int i = 0; i < 1500; ++i) {
+            auto banner = client.createBanner("unit-" + std::to_string(i), eng::AdSize::SmartBanner,
+                                              eng::AdPosition::Bottom);
+            banner->load({});
+            banner->destroy();
+        }
+        if (!keep) {
+            EXPECT_TRUE(client.history().empty());
+            continue;
+        }
+        EXPECT_GE(client.history().size(), 1000u);
+        EXPECT_LE(client.history().size(), 2000u);
+        EXPECT_EQ(client.history().back().unitId, "unit-1499");
+        EXPECT_EQ(client.history().back().action, "destroy");
+    }
 }

@@ -7,6 +7,9 @@
 // Module.twinpathState()   -> {scene, frame, time}
 // Module.twinpathBoard()   -> {tiles, margin, area, pictures, safe}  the board in play and the
 //                             decorations (see BoardQuery.h)
+// Module.twinpathPlayGames(mode, frames, seconds) -> {games, scene, heap, memory}  runs that
+//                             many frames at once, playing games of the mode back to back
+//                             (see PageQueries.cpp)
 (function () {
   function canvasCorner() {
     var r = document.getElementById('canvas').getBoundingClientRect();
@@ -21,4 +24,7 @@
   Module['twinpathLayout'] = function () { return ask(_tp_query_layout, canvasCorner()); };
   Module['twinpathState'] = function () { return ask(_tp_query_state); };
   Module['twinpathBoard'] = function () { return ask(_tp_query_board, canvasCorner()); };
+  Module['twinpathPlayGames'] = function (mode, frames, seconds) {
+    return ask(_tp_play_games, [mode, frames, seconds]);
+  };
 })();
