@@ -83,14 +83,16 @@ async function playGames(browser) {
 // Growth per game, in kilobytes, of the least figure of the first ten games to the least of the
 // last ten: the least of ten takes out what a moment of a game holds (an ad's cover, a buffer in
 // use), and leaves what stays.
+const windowOf = (n) => Math.min(10, Math.floor(n / 2));
 function growthKb(after, key) {
   const least = (games) => Math.min(...games.map((g) => g[key]));
-  const n = after.length, ten = Math.min(10, Math.floor(n / 2));
+  const n = after.length, ten = windowOf(n);
   if (ten < 1) return 0;
   return Math.round((least(after.slice(n - ten)) - least(after.slice(0, ten))) / (n - ten) / 1024 * 100) / 100;
 }
 
 const mb = (bytes) => (Math.round(bytes / 1048576 * 10) / 10).toFixed(1);
+const kb = (bytes) => Math.round(bytes / 1024).toLocaleString('en');
 
 const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
   '--disable-sync', '--disable-quic'];
@@ -109,11 +111,12 @@ try {
     row(`WebAssembly memory after game ${n}, MB (yardstick: the yardstick page)`, mb(at(n).memory), mb(yardstick),
       `${(at(n).memory / yardstick).toFixed(2)}x`);
   for (const n of SHOWN)
-    row(`heap in use after game ${n}, MB (yardstick: after game 1)`, mb(at(n).heap), mb(first.heap),
+    row(`heap in use after game ${n}, KB (yardstick: after game 1)`, kb(at(n).heap), kb(first.heap),
       `${(at(n).heap / first.heap).toFixed(2)}x`);
   const memoryGrowth = growthKb(run.after, 'memory'), heapGrowth = growthKb(run.after, 'heap');
-  row('WebAssembly memory growth per game, least of games 1-10 to least of the last 10, KB', memoryGrowth, '', '', '0');
-  row('heap growth per game, least of games 1-10 to least of the last 10, KB', heapGrowth, '', '', '<= 1');
+  const ten = windowOf(games);
+  row(`WebAssembly memory growth per game, least of games 1-${ten} to least of the last ${ten}, KB`, memoryGrowth, '', '', '0');
+  row(`heap growth per game, least of games 1-${ten} to least of the last ${ten}, KB`, heapGrowth, '', '', '<= 1');
   const flat = last.memory === first.memory && memoryGrowth <= 0 && heapGrowth <= 1;
   console.log(`web memory target: flat over ${games} games (the same WebAssembly memory, the heap growing ` +
     `at most 1 KB a game): ${flat ? 'met' : 'NOT MET'}`);
