@@ -72,7 +72,7 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do "$$b" || exit 1; done
 	@bench/desktop.sh $(BUILD)
 	@bench/desktop-memory.sh $(BUILD)
-	@bench/web/run.sh . $(BUILD)/bench-web
+	@JOBS=$(JOBS) bench/web/run.sh . $(BUILD)/bench-web
 
 # The long runs, built with AddressSanitizer and UndefinedBehaviorSanitizer (optimised, in a
 # folder of their own): SOAK_GAMES whole games, easy and hard in turn, with the board's rules

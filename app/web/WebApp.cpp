@@ -203,7 +203,9 @@ double WebApp::run(bool framesInARow) {
         tp_first_frame_shown();
     } else if (!settled_) {
         // What the start-up scene does not need waits for the frame after the first: the sound
-        // device (no sound plays before the player's first tap) and the font's letters.
+        // device (no sound plays before the player's first tap) and the font's letters (when the
+        // font is there by then; in the browser it comes after the first frame and is drawn
+        // onto its sheet as soon as it arrives).
         settled_ = true;
         if (audio_) audio_->openDevice();
         renderer_->prepareText();

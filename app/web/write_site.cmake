@@ -9,7 +9,22 @@
 #
 # Variables: SITE (the site folder, with the program, its packages and icons), WEB_SRC (the web/
 # source folder), APP_ID (the game's application id), SCREENSHOTS (a folder that may hold
-# screenshot-narrow.png and screenshot-wide.png, made by the screen tests; may be empty).
+# screenshot-narrow.png and screenshot-wide.png, made by the screen tests; may be empty), SERVED
+# (optional: the names of the program's and the packages' files, between commas).
+
+# A file an older build left in the folder (a package it had and this one has not) would be
+# listed and kept offline for nothing: with SERVED given, every other file goes.
+if(SERVED)
+  string(REPLACE "," ";" served_files "${SERVED}")
+  file(GLOB present RELATIVE ${SITE} ${SITE}/*)
+  foreach(name IN LISTS present)
+    list(FIND served_files ${name} at)
+    if(NOT IS_DIRECTORY ${SITE}/${name} AND at LESS 0 AND NOT name MATCHES
+       "^(index\\.html|sw\\.js|build-id\\.txt|manifest\\.webmanifest|screenshot-.*\\.png)$")
+      file(REMOVE ${SITE}/${name})
+    endif()
+  endforeach()
+endif()
 
 # The screenshots the install sheet shows: copied in when the screen tests made them, else none
 # (a site never lists a picture it does not have).

@@ -3,9 +3,11 @@
 # emscripten (when out of date), installs the pinned playwright-core of the browser test, and
 # measures both in Chromium (measure.mjs, and still.mjs for the still screens), then the game's
 # memory over WEB_GAMES (100) games (memory.mjs).
-# Usage: run.sh SOURCE_DIR OUT_DIR
+# Usage: [JOBS=N] run.sh SOURCE_DIR OUT_DIR   (N build jobs; as many as processors when unset, as
+# in the Makefile, which passes its own JOBS)
 set -euo pipefail
 src=$(cd "$1" && pwd) out=$2
+jobs=${JOBS:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in emcmake node npm chromium; do
   command -v "$tool" >/dev/null || { echo "web measurement skipped: $tool not found"; exit 0; }
@@ -16,11 +18,11 @@ if [ ! -f "$web/CMakeCache.txt" ]; then
   emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF >/dev/null
 fi
 # The player's page, and the test page that the still-screen figures drive to a board.
-cmake --build "$web" --target twinpath_web twinpath_web_test -j"${JOBS:-$(nproc)}" >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
+cmake --build "$web" --target twinpath_web twinpath_web_test -j"$jobs" >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
 if [ ! -f "$yard/CMakeCache.txt" ]; then
   emcmake cmake -S "$here" -B "$yard" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 fi
-cmake --build "$yard" >"$out/yardstick-build.log" 2>&1 || { tail -40 "$out/yardstick-build.log"; exit 1; }
+cmake --build "$yard" -j"$jobs" >"$out/yardstick-build.log" 2>&1 || { tail -40 "$out/yardstick-build.log"; exit 1; }
 
 npm_dir="$out/npm"
 browser_test="$src/tests/browser"

@@ -124,6 +124,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::build(eng::Engine& engine) {
+    textures_->lookForFont();
     list_.update(engine, *textures_);
 }
 

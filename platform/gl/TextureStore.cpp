@@ -31,6 +31,13 @@ EM_JS(int, tp_decoded_picture, (const char* path, int* width, int* height), {
     HEAP32[height >> 2] = picture.height;
     return 1;
 });
+// Whether some package may still bring a file (the page sets packagesLoaded once every one is in,
+// or one failed).
+// clang-format off
+EM_JS(int, tp_packages_arriving, (), {
+    return Module["packagesLoaded"] ? 0 : 1;
+});
+// clang-format on
 // Copies the decoded picture into a texture at (x, y), then lets the page forget it.
 EM_JS(void, tp_upload_decoded_picture, (const char* path, int texture, int x, int y), {
     var name = UTF8ToString(path);
@@ -87,6 +94,9 @@ TextureStore::TextureStore(std::string assetDir, LogFn log)
             spot[(y * kDot + x) * 4 + 3] = static_cast<unsigned char>(255.0f * std::sqrt(a));
         }
     dot_ = store(spot.data(), kDot, kDot);
+    // The letters' place on the first page is kept now, so that the pictures after it lie where
+    // they always do, whenever the font comes.
+    sheet_ = place(kFontSheet, kFontSheet, true);  // text shares the page of the UI
     openFont();
 }
 
@@ -216,12 +226,20 @@ Region TextureStore::byFile(const eng::Sprite& s) {
 
 void TextureStore::openFont() {
     std::string path = assetDir_ + "/" + kUiFontFile;
-    ttf_ = eng::ReadFileBytes(path).value_or(std::vector<uint8_t>{});
+    auto bytes = eng::ReadFileBytes(path);
+#ifdef __EMSCRIPTEN__
+    if (!bytes && tp_packages_arriving()) {
+        font_ = Presence::Arriving;  // its package is on its way: looked for every frame
+        return;
+    }
+#endif
+    ttf_ = std::move(bytes).value_or(std::vector<uint8_t>{});
     stbtt_fontinfo info;
     if (ttf_.empty() ||
         !stbtt_InitFont(&info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0))) {
         if (log_) log_("Missing font " + path);
         ttf_.clear();
+        font_ = Presence::Missing;
         return;
     }
     int asc = 0, desc = 0, gap = 0;
@@ -229,9 +247,16 @@ void TextureStore::openFont() {
     float scale = stbtt_ScaleForPixelHeight(&info, kFontPixels);
     ascent_ = asc * scale;
     descent_ = -desc * scale;
-    // The sheet's place on the first page is kept now, so that the pictures after it lie where
-    // they always do.
-    sheet_ = place(kFontSheet, kFontSheet, true);  // text shares the page of the UI
+    font_ = Presence::There;
+}
+
+void TextureStore::lookForFont() {
+    if (font_ != Presence::Arriving) return;
+    openFont();
+    if (font_ == Presence::Arriving) return;
+    // Every text drawn so far was drawn without letters (and measured with a guessed height).
+    ++version_;
+    prepareText();
 }
 
 void TextureStore::prepareText() {

@@ -2,7 +2,7 @@
 // that a whole board draws from one texture; large ones (help pages, logos) get a page of their
 // own. Pictures load from PNG files in the asset folder the first time they are drawn, cached by
 // file. One that is not there draws as nothing. In the browser a picture is still arriving while
-// the page loads the packages (some come after the first frame) or decodes it: it is asked for
+// the page loads the packages (they come after the first frame) or decodes it: it is asked for
 // again each time the draw list is brought up to date. A file that cannot be read (on the
 // desktop), or a picture no package brought once all are in (in the browser), is missing for
 // good: it is looked for once, logged once and never read again. The UI font is baked into the
@@ -43,6 +43,12 @@ class TextureStore : public RegionSource {
     // Draws the UI font's letters onto their sheet: done when a text first needs them, or earlier
     // when the program has a moment to spare (the web page, on its second frame).
     void prepareText();
+    // In the browser the font comes in a package after the first frame: until it is there, texts
+    // draw no letters. Looks for it (call once a frame, before the draw list is brought up to
+    // date); once it is there, every text is made again with its letters.
+    void lookForFont();
+    bool fontArriving() const { return font_ == Presence::Arriving; }
+    uint64_t version() const override { return version_; }
 
     GLuint texture(int page) const;
     // Rebuilds the mipmaps of pages that changed; call before drawing.
@@ -87,6 +93,8 @@ class TextureStore : public RegionSource {
     std::vector<unsigned char> ttf_;  // the UI font's file
     Region sheet_;                    // where its letters go
     bool fontBaked_ = false;
+    Presence font_ = Presence::Missing;
+    uint64_t version_ = 0;          // counts the font's arrivals: one at most
     Region white_, dot_, nothing_;  // nothing_: transparent, drawn for a picture not there
     float ascent_ = 48, descent_ = 16;
 };

@@ -48,7 +48,7 @@ void WebRenderer::prepareText() {
 }
 
 bool WebRenderer::drewEveryPicture() const {
-    return gl_->list().picturesArriving() == 0;
+    return gl_->list().picturesArriving() == 0 && !gl_->textures().fontArriving();
 }
 
 bool WebRenderer::failed() {

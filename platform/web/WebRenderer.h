@@ -33,8 +33,8 @@ class WebRenderer {
     Shown draw(Engine& engine);
     // Readies what the first frames do not need yet (the UI font's letters).
     void prepareText();
-    // Whether the last frame drew every picture it will ever show: none was still arriving (one
-    // missing for good never comes).
+    // Whether the last frame drew every picture and letter it will ever show: none was still
+    // arriving, nor was the font (one missing for good never comes).
     bool drewEveryPicture() const;
     // Whether the shaders failed to build (then nothing can be drawn); asking waits for them.
     bool failed();

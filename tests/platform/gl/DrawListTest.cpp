@@ -552,3 +552,41 @@ TEST(DrawList, APictureStillArrivingIsAskedForEveryUpdateAndOneMissingForGoodIsN
     EXPECT_EQ(pictures.asked["gone.png"], 3);  // the fresh list's, and this change's
     EXPECT_EQ(list.unannounced(), std::vector<std::string>{});
 }
+
+TEST(DrawList, TextsDrawnBeforeTheFontArrivedGetTheirLettersWhenItDoes) {
+    // No letters until the font is there; its arrival changes the regions' version, as the
+    // texture store's does.
+    struct LateFont : TestRegions {
+        bool there = false;
+        uint64_t arrivals = 0;
+        const gl::Glyph* glyph(uint32_t cp) override {
+            return there ? TestRegions::glyph(cp) : nullptr;
+        }
+        uint64_t version() const override { return arrivals; }
+    };
+    HeadlessApp app;
+    Engine& e = app.engine();
+    GameObject* label = e.createObject("Label");
+    label->addComponent<UiText>().text = "Easy";
+    GameObject* other = e.createObject("Other");
+    other->addComponent<UiText>().text = "12:34";
+    app.step();
+
+    LateFont font;
+    gl::DrawList list;
+    list.check(true);
+    for (int i = 0; i < 3; ++i) {
+        list.update(e, font);
+        list.sent();
+    }
+    EXPECT_TRUE(DrawnBy(list).vertices.empty());  // a text without letters draws nothing
+
+    font.there = true;
+    ++font.arrivals;
+    list.update(e, font);
+    EXPECT_FALSE(list.changedQuads().empty());
+    list.sent();
+    EXPECT_EQ(DrawnBy(list).vertices.size(), (4u + 5u) * 6u);  // both texts, every letter
+    EXPECT_EQ(PartsFromFresh(list, e, font), "");
+    EXPECT_EQ(list.unannounced(), std::vector<std::string>{});
+}
