@@ -1,5 +1,6 @@
 // Reads a whole file into memory with the C library alone: the browser build carries no
-// iostreams, whose code and locale tables would add tens of kilobytes to every download.
+// iostreams, whose code and locale tables would add tens of kilobytes to every download (nor a
+// file system: there the page hands the program its files).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,11 @@
 
 namespace eng {
 
+#ifdef __EMSCRIPTEN__
+// The bytes of the file the page's packages brought to `path`, or nullopt while there is none
+// (platform/web/PageFiles.cpp: the browser's program has no file system).
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
+#else
 // The file's bytes, or nullopt when it cannot be opened.
 inline std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
@@ -21,5 +27,6 @@ inline std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path
         bytes.insert(bytes.end(), chunk, chunk + n);
     return bytes;
 }
+#endif
 
 }  // namespace eng

@@ -459,7 +459,7 @@ async function checkControls(page, where) {
   const view = page.viewportSize();
   const layout = await page.evaluate(async () => {
     if (!window.twinpathUiFont) {
-      const face = new FontFace('TwinpathUi', FS.readFile('/assets/fonts/ui.ttf'));
+      const face = new FontFace('TwinpathUi', Module.pageFiles['/assets/fonts/ui.ttf']);
       await face.load();
       document.fonts.add(face);
       window.twinpathUiFont = true;
