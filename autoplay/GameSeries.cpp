@@ -42,8 +42,11 @@ void GameSeries::beforeFrame(float dt) {
     onFinal_ = onFinal_ < 0 ? 0 : onFinal_ + dt;
     if (onFinal_ < kFinalSeconds) return;
     if (!counted_) {
+        // Counted a frame before Home is pressed: a run that ends with this game ends on its
+        // final panel.
         counted_ = true;
         ++finished_;
+        return;
     }
     if (retry_ <= 0 && player_.tapUi("FinalPanel/FinalPass/Canvas/PbHome")) retry_ = kRetrySeconds;
 }

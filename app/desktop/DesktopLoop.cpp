@@ -81,8 +81,6 @@ bool DesktopLoop::pass() {
     if (const int games = driver_.gamesFinished(); games != gamesFinished_) {
         gamesFinished_ = games;
         if (observer_) observer_->gameFinished(games);
-        // The last game's final panel has been seen: the run asked for is over.
-        if (opt_.games > 0 && games >= opt_.games) return false;
     }
 
     const auto t0 = Clock::now();
@@ -92,7 +90,7 @@ bool DesktopLoop::pass() {
     const int w = window_.framebufferWidth(), h = window_.framebufferHeight();
     const Moments moments = driver_.takeMoments();
     const bool mayDraw = wantsDrawing(now, moments);
-    const bool lastFrame = opt_.frames > 0 && frames_ + 1 >= opt_.frames;
+    const bool lastFrame = isLastFrame();
     // A screenshot reads the frame just drawn, so a frame with one is drawn whatever changed.
     const bool shot = (lastFrame && !opt_.screenshot.empty()) ||
                       std::any_of(shotsLeft_.begin(), shotsLeft_.end(),
@@ -123,6 +121,12 @@ bool DesktopLoop::pass() {
     return true;
 }
 
+bool DesktopLoop::isLastFrame() const {
+    // The frame count asked for, or the last game's final panel seen for its moment.
+    return (opt_.frames > 0 && frames_ + 1 >= opt_.frames) ||
+           (opt_.games > 0 && gamesFinished_ >= opt_.games);
+}
+
 bool DesktopLoop::due(const Shot& shot, Moments moments) const {
     // Frame numbers count as moments too.
     return shot.named ? moments.has(*shot.named) : shot.frame == frames_ + 1;
@@ -136,7 +140,7 @@ bool DesktopLoop::wantsDrawing(double now, Moments moments) const {
     // the window has shown every screen of a game, whatever the machine's speed.
     if (!opt_.fast || measuring_) return true;
     if (now - lastDrawn_ >= kKeepAliveSeconds || !moments.empty()) return true;
-    if (opt_.frames > 0 && frames_ + 1 >= opt_.frames) return true;
+    if (isLastFrame()) return true;
     return std::any_of(shotsLeft_.begin(), shotsLeft_.end(),
                        [&](const Shot& shot) { return due(shot, moments); });
 }

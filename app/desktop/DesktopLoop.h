@@ -41,6 +41,8 @@ class DesktopLoop {
     static std::vector<Shot> ShotsOf(const Options& options);
     // Whether `shot` is due now: its moment came with the last frame, or this is its frame.
     bool due(const Shot& shot, Moments moments) const;
+    // Whether the coming frame is the run's last (--frames, --games).
+    bool isLastFrame() const;
     bool wantsDrawing(double now, Moments moments) const;
     void takeShots(Moments moments, int w, int h);
     // Records the frame's times.

@@ -114,7 +114,8 @@ class GamesHeard final : public app::LoopObserver {
 };
 
 // --play easy --games 2: the first game to its final panel, Home, the menu, the second game from
-// the menu's button; the loop ends on the second game's final panel, each game heard once.
+// the menu's button; the loop ends on the second game's final panel, each game heard once, and
+// --screenshot takes that panel.
 TEST(DesktopLoop, GamesOneAfterAnotherThroughTheMenuThenTheEnd) {
     gametest::Game game;
     StillWindow window;
@@ -125,6 +126,7 @@ TEST(DesktopLoop, GamesOneAfterAnotherThroughTheMenuThenTheEnd) {
     options.fast = true;
     options.mode = 0;
     options.games = 2;
+    options.screenshot = "last.png";
     options.frames = 60 * 60 * 20;  // a run that never ends fails here, not by a timeout
     testing::internal::CaptureStdout();
     const int status = app::DesktopLoop(game.engine(), window, renderer, options, &heard).run();
@@ -135,6 +137,8 @@ TEST(DesktopLoop, GamesOneAfterAnotherThroughTheMenuThenTheEnd) {
     EXPECT_EQ(heard.scenes,
               (std::vector<std::string>{"Start", "Menu", "MainGame", "Menu", "MainGame"}));
     EXPECT_LT(game.engine().frameCount(), options.frames);
+    EXPECT_TRUE(autoplay::GameSeries::FinalPanelShown(game.engine()));
+    EXPECT_EQ(renderer.shots["last.png"], std::vector<int>{game.engine().frameCount()});
 }
 
 TEST(DesktopLoop, EveryShotTakenIsASuccess) {
