@@ -82,7 +82,7 @@ async function choose(h, page, operation, row, choices) {
   for (const want of choices) {
     await h.tapButton(page, operation);
     await h.until(page, ([r, w]) => Module.twinpathLabels()[`SettingsPanel/Canvas/${r}/PbValue/Text`] === w, [row, want],
-      `${row} reads ${want}`, 5000);
+      `${row} reads ${want}`);
   }
 }
 
@@ -115,7 +115,7 @@ export async function checkPanels(browser, url, h) {
       await h.tapButton(page, 'OnButtonSettings');
       await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonMotion'), null,
         `${name}: the settings panel`);
-      await h.sleep(300);
+      await h.passGameTime(page, 0.3);
       await page.screenshot({path: path.join(h.out, `settings-${name}.png`)});
       const shown = checkSizes(h, await h.buttons(page), 'SettingsPanel', where);
       h.check(shown.some((b) => b.operation === 'OnButtonVibration'),
@@ -126,21 +126,23 @@ export async function checkPanels(browser, url, h) {
       await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonPlay'), null,
         `${name}: the menu after the settings`);
       if ((await h.buttons(page)).some((b) => b.operation === 'OnButtonStats')) {
-        await h.sleep(900);  // the menu's lock after a panel closes
+        await h.passGameTime(page, 0.9);  // the menu's lock after a panel closes
         await h.tapButton(page, 'OnButtonStats');
         await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonReset'), null,
           `${name}: the statistics panel`);
-        await h.sleep(300);
+        await h.passGameTime(page, 0.3);
         await page.screenshot({path: path.join(h.out, `statistics-${name}.png`)});
         checkSizes(h, await h.buttons(page), 'StatsPanel', where);
         await h.tapButton(page, 'OnButtonReset');
         await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonClear'), null,
           `${name}: the question before a reset`);
-        await h.sleep(200);
+        await h.passGameTime(page, 0.2);
         await page.screenshot({path: path.join(h.out, `statistics-reset-${name}.png`)});
         checkSizes(h, await h.buttons(page), 'StatsPanel', where);
         await h.tapButton(page, 'OnButtonKeep');
-        await h.sleep(200);
+        await h.until(page, () => !Module.twinpathButtons().some((b) => b.operation === 'OnButtonClear'), null,
+          `${name}: the question gone`);
+        await h.passGameTime(page, 0.2);
         await h.tapButton(page, 'OnButtonBack');
       }
     } finally {
@@ -180,34 +182,40 @@ export async function checkReducedMotion(browser, url, h) {
     await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonMotion'), null, 'the settings');
     await choose(h, page, 'OnButtonMotion', 'RowMotion', ['Reduced', 'Full']);
     await h.tapButton(page, 'OnButtonBack');
-    await h.sleep(300);
+    await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonPlay'), null,
+      'the menu after the settings');
+    await h.passGameTime(page, 0.3);
     const ring = boxes[1][1];
-    const t1 = (await h.state(page)).time;
+    // 1.5 s of the game's time from the end of the first picture: a loaded machine may take
+    // most of that over the picture itself.
     const still = await page.screenshot();
+    const t1 = (await h.state(page)).time;
     await h.until(page, (t) => Module.twinpathState().time >= t + 1.5, t1, 'the menu in full motion');
     const turned = await page.screenshot();
     if (ring) {
       const seen = await h.comparePictures(page, still, turned, ring);
       h.check(seen.change > 3, `full motion chosen: the ring turns (${seen.change.toFixed(1)})`);
     }
-    h.check(/SelMotion/.test(await page.evaluate(() => localStorage.getItem('twinpath.prefs') || '')),
+    h.check(await h.eventually(page, () => /(^|\n)i 2 SelMotion\n/.test(localStorage.getItem('twinpath.prefs') || '')),
       'the motion chosen is in browser storage');
 
     // Chinese chosen in an English browser: the next visit fetches the Chinese first screens
     // and draws the menu whole with them before the rest of the game arrives.
-    await h.sleep(900);  // the menu's lock after the panel closed
+    await h.passGameTime(page, 0.9);  // the menu's lock after the panel closed
     await h.tapButton(page, 'OnButtonSettings');
     await h.until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonLanguage'), null, 'the settings');
     await choose(h, page, 'OnButtonLanguage', 'RowLanguage', ['English', 'Chinese']);
     await h.tapButton(page, 'OnButtonBack');
-    await h.sleep(500);
+    // The next visit reads the language from the store: written once the panel closes.
+    await h.until(page, () => /(^|\n)i 2 SelLanguage\n/.test(localStorage.getItem('twinpath.prefs') || ''), null,
+      'the language chosen in browser storage');
     const fetched = [];
     page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
     const release = await holdTheRest(page);
     try {
       await page.goto(url + '?log');
       await h.until(page, () => window.twinpathMenuShownMs !== undefined, null,
-        'the menu in the language chosen, drawn whole before the rest of the game', 20000);
+        'the menu in the language chosen, drawn whole before the rest of the game');
       h.check(fetched.includes('/twinpath-Chinese.data') && !fetched.includes('/twinpath-English.data'),
         `the language chosen picks the first screens' package (${fetched.filter((p) => /twinpath-/.test(p)).join(' ')})`);
       await page.screenshot({path: path.join(h.out, 'menu-chosen-Chinese.png')});

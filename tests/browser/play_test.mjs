@@ -88,15 +88,62 @@ function fail(what) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function until(page, fn, arg, what, timeout = 30000) {
+// Waits for `fn` (run on the page with `arg`) to give a truthy value, and returns it. The time
+// limit is the machine's and only ends a test that went wrong: what the game takes its time
+// over is waited for in the game's own time and frames (passGameTime, withinFrames), of which a
+// loaded machine runs fewer in a second.
+async function until(page, fn, arg, what, timeout = 60000) {
+  let handle;
   try {
-    await page.waitForFunction(fn, arg, {timeout, polling: 50});
+    handle = await page.waitForFunction(fn, arg, {timeout, polling: 50});
   } catch (e) {
     fail('timed out waiting for ' + what);
   }
+  return handle.jsonValue();
+}
+
+// Whether `fn` comes true within the time limit (a check's own question, not a step to wait for).
+async function eventually(page, fn, arg, timeout = 60000) {
+  try {
+    await page.waitForFunction(fn, arg, {timeout, polling: 50});
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+// Node's side of the same: `fn` polled here until it is true or the time limit passes.
+async function settled(fn, timeout = 60000) {
+  for (const end = Date.now() + timeout; !fn() && Date.now() < end;) await sleep(50);
+  return fn();
 }
 
 const state = (page) => page.evaluate(() => Module.twinpathState());
+
+// Waits until the game has run `seconds` more of its own time and at least `frames` more frames
+// (its locks and animations count in that time). Not while it is paused: its time stands still.
+async function passGameTime(page, seconds, frames = 2) {
+  const s = await state(page);
+  await until(page, ([f, t]) => {
+    const now = Module.twinpathState();
+    return now.frame >= f && now.time >= t;
+  }, [s.frame + frames, s.time + seconds], `${seconds} s of the game's time`, 180000);
+}
+
+// What `fn` (run on the page with `arg`) gives once it is truthy, or false when the game has run
+// `frames` more frames and `seconds` more of its own time without it: for something the game
+// does within a few frames or not at all.
+async function withinFrames(page, fn, arg, {frames = 2, seconds = 0} = {}, what = 'the game') {
+  const start = await state(page);
+  for (const end = Date.now() + 180000; Date.now() < end;) {
+    const s = await state(page);  // read first: `fn` below sees this frame or a later one
+    const v = await page.evaluate(fn, arg);
+    if (v) return v;
+    if (s.frame >= start.frame + frames && s.time >= start.time + seconds) return false;
+    await sleep(30);
+  }
+  fail('timed out waiting for ' + what);
+}
 const labels = (page) => page.evaluate(() => Module.twinpathLabels());
 const buttons = (page) => page.evaluate(() => Module.twinpathButtons());
 const storedPrefs = (page, key = 'twinpath.prefs') =>
@@ -111,16 +158,28 @@ const storedKeys = (page) => page.evaluate(() => {
   return out;
 });
 
-// Tiles on the board ("MJ:idx:x:y"; a removed one is renamed "D..."), with their cells decoded;
-// only those a tap would reach when `pickableOnly`.
-async function liveTiles(page, pickableOnly = true) {
-  const tiles = await page.evaluate(() => Module.twinpathTiles());
+// Tiles on the board ("MJ:slot:x:y"; a removed one is renamed "D..."), with their cells and
+// slots decoded (a re-deal moves a tile to another cell and names it after that cell; its slot
+// stays); only those a tap would reach when `pickableOnly`.
+function boardTiles(tiles, pickableOnly = true) {
   return tiles
     .filter((t) => t.name.startsWith('M') && (t.pickable || !pickableOnly))
     .map((t) => {
       const parts = t.name.split(':');
-      return {...t, cx: Number(parts[2]), cy: Number(parts[3])};
+      return {...t, slot: parts[1], cx: Number(parts[2]), cy: Number(parts[3])};
     });
+}
+
+async function liveTiles(page, pickableOnly = true) {
+  return boardTiles(await page.evaluate(() => Module.twinpathTiles()), pickableOnly);
+}
+
+// The tiles, the labels and the game's clock as one frame left them (read in one go: a frame
+// between two reads would make them disagree).
+async function boardNow(page) {
+  const now = await page.evaluate(() => ({tiles: Module.twinpathTiles(), labels: Module.twinpathLabels(),
+    state: Module.twinpathState()}));
+  return {...now, all: boardTiles(now.tiles, false), pickable: boardTiles(now.tiles, true)};
 }
 
 let tileTaps = 0;
@@ -139,13 +198,14 @@ async function tapButton(page, operation, argument) {
   await tap(page, b.x + b.w / 2, b.y + b.h / 2);
 }
 
+// Returns the game's time when the menu was first seen.
 async function openPage(page, url) {
   await page.goto(url);
   await until(page, () => window.twinpathFirstFrameMs !== undefined, null, 'the first frame');
-  await until(page, () => {
+  return (await until(page, () => {
     const s = Module.twinpathState();
-    return s.scene === 'Menu' && Module.twinpathButtons().some((b) => b.operation === 'OnButtonPlay');
-  }, null, 'the menu');
+    return s.scene === 'Menu' && Module.twinpathButtons().some((b) => b.operation === 'OnButtonPlay') && {time: s.time};
+  }, null, 'the menu')).time;
 }
 
 // The simulated interstitial covers the screen a few frames after a game starts (when one has
@@ -153,16 +213,12 @@ async function openPage(page, url) {
 async function closeInterstitial(page) {
   const view = page.viewportSize();
   const shown = () => Object.keys(Module.twinpathLabels()).some((k) => k.startsWith('TestAdInterstitial'));
-  try {
-    await page.waitForFunction(shown, null, {timeout: 1500, polling: 50});
-  } catch (e) {
-    return;  // none had loaded
-  }
+  if (!(await withinFrames(page, shown, null, {frames: 10, seconds: 0.5}, 'the interstitial'))) return;  // none had loaded
   for (let i = 0; i < 100; ++i) {
-    const l = await labels(page);
-    if (!Object.keys(l).some((k) => k.startsWith('TestAdInterstitial'))) return;
     await tap(page, view.width / 2, view.height / 2);
-    await sleep(300);
+    // Its answer before the next tap, which would reach the board beneath once it is gone.
+    if (await withinFrames(page, () => !Object.keys(Module.twinpathLabels()).some((k) => k.startsWith('TestAdInterstitial')),
+      null, {frames: 6, seconds: 0.3}, 'the interstitial to close')) return;
   }
   fail('the interstitial did not close');
 }
@@ -224,37 +280,37 @@ async function clearBoard(page, board, onFirstPair) {
   const refused = new Set();
   let removed = 0;
   for (let attempt = 0; attempt < 400; ++attempt) {
-    const tiles = await liveTiles(page);
-    const onBoard = (await liveTiles(page, false)).length;
-    const before = await labels(page);
+    const before = await boardNow(page);
+    const onBoard = before.all.length;
     if (onBoard === 0) {
       if (removed === 0) {
-        const all = await page.evaluate(() => Module.twinpathTiles());
-        console.log(`board ${board}: nothing to tap; label ${tileCount(before)}; ${all.length} cards, e.g. ${JSON.stringify(all.slice(0, 3))}`);
+        console.log(`board ${board}: nothing to tap; label ${tileCount(before.labels)}; ${before.tiles.length} cards, e.g. ${JSON.stringify(before.tiles.slice(0, 3))}`);
         await page.screenshot({path: path.join(out, `board${board}-empty.png`)});
       }
       break;
     }
-    check(Number(tileCount(before)) === onBoard,
-      `board ${board}: tile label ${tileCount(before)} shows the ${onBoard} tiles on the board`);
-    const pairs = candidatePairs(tiles, refused);
+    check(Number(tileCount(before.labels)) === onBoard,
+      `board ${board}: tile label ${tileCount(before.labels)} shows the ${onBoard} tiles on the board`);
+    const pairs = candidatePairs(before.pickable, refused);
     if (pairs.length === 0) {
-      // Nothing left to try: the board re-deals by itself when no pair remains; wait for it.
+      // Nothing left to try (or the tiles of a re-deal still growing in): the board re-deals by
+      // itself when no pair remains; wait for it.
       refused.clear();
-      await sleep(500);
+      await passGameTime(page, 0.5);
       continue;
     }
     const [a, b] = pairs[0];
     await tapTile(page, a);
-    await sleep(160);
+    await passGameTime(page, 0.16);  // the first tap taken before the second comes
     await tapTile(page, b);
-    let gone = false;
-    for (let i = 0; i < 20 && !gone; ++i) {
-      await sleep(50);
-      const now = (await liveTiles(page, false)).map((t) => t.name);
-      gone = !now.includes(a.name) && !now.includes(b.name);
-    }
-    if (!gone) {
+    // The game takes a tap in its next frame. Its answer: the pair gone (the tiles' slots, as a
+    // re-deal renames the tiles it moves), or the pair still there some frames later (refused,
+    // or tapped while the board took no taps).
+    const goneAt = await withinFrames(page, ([sa, sb]) => {
+      const slots = Module.twinpathTiles().filter((t) => t.name.startsWith('M')).map((t) => t.name.split(':')[1]);
+      return !slots.includes(sa) && !slots.includes(sb) && Module.twinpathState().frame;
+    }, [a.slot, b.slot], {frames: 6, seconds: 0.25}, `board ${board}: the answer to a pair's taps`);
+    if (!goneAt) {
       refused.add(a.name + '|' + b.name);
       continue;
     }
@@ -262,12 +318,18 @@ async function clearBoard(page, board, onFirstPair) {
     refused.clear();
     const left = onBoard - 2;
     if (left > 0) {
-      await until(page, (n) => Module.twinpathLabels()['MenuPanel/Canvas/TextTiles'] === String(n), left,
-        `board ${board}: tile label ${left}`, 5000);
-      await sleep(60);  // the pair count is published a frame after the removal
-      const after = await labels(page);
-      check(/^\d+$/.test(pairCount(after)), `board ${board}: pair label is a count (${pairCount(after)})`);
+      // The tile label of the frame that removed the pair against that frame's tiles; the pair
+      // count is published a frame after the removal.
+      const {label, tiles, pair} = await until(page, (f) => {
+        const s = Module.twinpathState(), l = Module.twinpathLabels();
+        const tiles = Module.twinpathTiles().filter((t) => t.name.startsWith('M')).length;
+        const label = l['MenuPanel/Canvas/TextTiles'];
+        return s.frame >= f && label === String(tiles) && {label, tiles, pair: l['MenuPanel/Canvas/TextPair']};
+      }, goneAt + 2, `board ${board}: the tile label to show the ${left} tiles left`);
+      check(tiles === left, `board ${board}: a pair removed leaves ${left} tiles (${tiles}, label ${label})`);
+      check(/^\d+$/.test(pair), `board ${board}: pair label is a count (${pair})`);
     }
+    await passGameTime(page, 0.15);  // the board takes no tap for a moment after a pair goes
     if (removed === 1 && onFirstPair) await onFirstPair();
   }
   check(removed > 0, `board ${board}: pairs were removed by taps`);
@@ -275,17 +337,19 @@ async function clearBoard(page, board, onFirstPair) {
 }
 
 // A board is in play when its tiles are laid out: every tile the label counts can be tapped and
-// none of them moves any more (a new board's tiles fly in to their cells).
+// none of them moves any more (a new board's tiles fly in to their cells), over a stretch of the
+// game's time and frames.
 async function waitBoardInPlay(page, board) {
-  let last = '', steady = 0;
-  for (let i = 0; i < 400; ++i) {
-    const l = tileCount(await labels(page));
-    const live = await liveTiles(page);
-    const now = live.map((t) => `${t.name}@${Math.round(t.x)},${Math.round(t.y)}`).sort().join(' ');
-    steady = l && l !== '0' && Number(l) === live.length && now === last ? steady + 1 : 0;
+  let last = '', since = null;
+  for (const end = Date.now() + 180000; Date.now() < end;) {
+    const {labels, pickable, state} = await boardNow(page);
+    const l = tileCount(labels);
+    const now = pickable.map((t) => `${t.name}@${Math.round(t.x)},${Math.round(t.y)}`).sort().join(' ');
+    const ready = l && l !== '0' && Number(l) === pickable.length && now === last;
+    since = ready ? since || state : null;
     last = now;
-    if (steady >= 3) return;
-    await sleep(150);
+    if (since && state.frame >= since.frame + 6 && state.time >= since.time + 0.3) return;
+    await sleep(100);
   }
   await page.screenshot({path: path.join(out, `board${board}-not-ready.png`)});
   fail(`board ${board} never came into play`);
@@ -296,27 +360,39 @@ const coverShown = async (page) => Object.keys(await labels(page)).some((k) => k
 // Hidden page: no game time passes; shown again, the game waits behind its pause cover with its
 // clock stopped, until the cover's button is tapped; then it goes on.
 async function checkPauseWhileHidden(page) {
+  // Returns the page's clock (ms) at the change.
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
     Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
     document.dispatchEvent(new Event('visibilitychange'));
+    return performance.now();
   }, hidden);
   await setHidden(true);
   const t0 = (await state(page)).time;
   await sleep(1200);
   const t1 = (await state(page)).time;
-  await setHidden(false);
+  const shownAt = await setHidden(false);
+  // The first frame the page is seen again shows the cover: that frame's time is the only play
+  // time there is, and it is no longer than the page has been seen.
+  const covered = await eventually(page, () => Object.keys(Module.twinpathLabels()).some((k) => k.startsWith('PauseCover/')));
+  const {time: tc, seen} = await page.evaluate((at) => ({time: Module.twinpathState().time, seen: (performance.now() - at) / 1000}), shownAt);
+  await passGameTime(page, 0, 10);
   await sleep(600);
   const t2 = (await state(page)).time;
   check(t1 - t0 < 0.05, `game time stands still while hidden (${t0} -> ${t1})`);
-  check(await coverShown(page), 'the pause cover shows when the page is seen again');
-  check(t2 - t1 < 0.05, `game time stands still behind the cover (${t1} -> ${t2})`);
+  check(covered && await coverShown(page), 'the pause cover shows when the page is seen again');
+  check(tc - t1 <= seen + 0.02, `no more game time passes than the page has been seen (${t1} -> ${tc} in ${seen.toFixed(3)} s)`);
+  check(t2 - tc < 0.02, `game time stands still behind the cover (${tc} -> ${t2})`);
   await page.screenshot({path: path.join(out, 'paused.png')});
+  const resumedAt = await page.evaluate(() => performance.now());
   await tapButton(page, 'OnButtonResume');
-  await sleep(600);
-  const t3 = (await state(page)).time;
-  check(!(await coverShown(page)), 'the cover goes with a tap of its button');
-  check(t3 - t2 > 0.2 && t3 - t2 < 1.0, `game time goes on once resumed (${t2} -> ${t3})`);
+  const uncovered = await eventually(page, () => !Object.keys(Module.twinpathLabels()).some((k) => k.startsWith('PauseCover/')));
+  const goesOn = await eventually(page, (t) => Module.twinpathState().time >= t + 0.3, t2);
+  const {time: t3, real} = await page.evaluate((at) => ({time: Module.twinpathState().time, real: (performance.now() - at) / 1000}), resumedAt);
+  check(uncovered, 'the cover goes with a tap of its button');
+  // The time behind the cover is not made up at once: the game's time runs no faster than the
+  // page's clock, give or take the one frame in which it went on.
+  check(goesOn && t3 - t2 <= real + 0.27, `game time goes on once resumed (${t2} -> ${t3} in ${real.toFixed(3)} s)`);
 }
 
 // A gamepad through the page's Gamepad API (a pad of the standard layout, made up on the page):
@@ -328,6 +404,8 @@ async function checkGamepad(page) {
     window.twinpathPad = pad;
     navigator.getGamepads = () => [pad];
   });
+  // The game reads the pad once a frame: a button is held for a few of its frames, then let go
+  // for a few.
   const press = async (i) => {
     const set = (down) => page.evaluate(([b, d]) => {
       const pad = window.twinpathPad;
@@ -335,8 +413,10 @@ async function checkGamepad(page) {
       pad.timestamp += 1;
     }, [i, down]);
     await set(true);
+    await passGameTime(page, 0, 3);
     await sleep(200);
     await set(false);
+    await passGameTime(page, 0, 3);
     await sleep(200);
   };
   await press(9);  // Start
@@ -362,10 +442,16 @@ async function measureFps(page) {
 async function switchSoundAndLeave(page) {
   await tapButton(page, 'OnButtonPlay', 0);
   await until(page, () => Module.twinpathState().scene === 'MainGame' && Module.twinpathState().started, null, 'the play scene');
+  const started = (await state(page)).time;
   await closeInterstitial(page);
-  await sleep(3500);  // the hint and sound buttons wait out their start-up lock
+  // The hint and sound buttons wait out their start-up lock, in the game's time.
+  await until(page, (t) => Module.twinpathState().time >= t, started + 3.5, 'the end of the start-up lock');
+  const sound = () => page.evaluate(() => Module.twinpathButtons().filter((b) => b.operation === 'OnButtonSound').map((b) => b.path).join());
+  const shown = await sound();
   await tapButton(page, 'OnButtonSound');  // whichever of on and off is shown
-  await sleep(300);
+  await until(page, (was) => Module.twinpathButtons().filter((b) => b.operation === 'OnButtonSound').map((b) => b.path).join() !== was,
+    shown, 'the other sound button');
+  await passGameTime(page, 0.3);
   await tapButton(page, 'OnButtonHome');
   await until(page, () => Module.twinpathState().scene === 'Menu', null, 'the menu after Home');
   await sleep(300);  // the write waits for the lock between tabs
@@ -492,7 +578,7 @@ async function checkControls(page, where) {
 // area above the ad banner's strip, while the banner shows and covers none of it.
 async function checkAboveBanner(page, where, name) {
   await until(page, () => Module.twinpathLayout().images.some((i) => i.path.startsWith('TestAdBanner')), null,
-    `${where}: the banner`, 5000);
+    `${where}: the banner`);
   const layout = await page.evaluate(() => Module.twinpathLayout());
   const image = layout.images.find((i) => i.path.endsWith('/' + name));
   const banner = layout.images.find((i) => i.path.startsWith('TestAdBanner'));
@@ -515,15 +601,17 @@ async function checkHelp(page, where, file) {
   await tapButton(page, 'OnButtonHelp');
   await until(page, () => Module.twinpathLayout().images.some((i) => i.path.endsWith('/HelpImage')), null,
     `${where}: the help picture`);
-  await sleep(300);
+  const opened = (await state(page)).time;
+  await passGameTime(page, 0.3);
   await checkAboveBanner(page, `${where} help`, 'HelpImage');
   await page.screenshot({path: path.join(out, `help-${file}.png`)});
-  await sleep(600);  // the menu takes no tap for a moment after help opens
+  // The menu takes no tap for a moment after help opens.
+  await until(page, (t) => Module.twinpathState().time >= t, opened + 0.9, `${where}: the help picture's lock`);
   const [, top] = (await page.evaluate(() => Module.twinpathLayout())).safe;
   await tap(page, page.viewportSize().width / 2, top + 4);
   await until(page, () => !Module.twinpathLayout().images.some((i) => i.path.endsWith('/HelpImage')), null,
     `${where}: the help picture closed`);
-  await sleep(900);  // and again after it closes
+  await passGameTime(page, 0.9);  // and again after it closes
 }
 
 // The settings panel, opened from the menu and closed with its Back button: its buttons and
@@ -532,13 +620,13 @@ async function checkSettings(page, where, file) {
   await tapButton(page, 'OnButtonSettings');
   await until(page, () => Module.twinpathButtons().some((b) => b.operation === 'OnButtonBack'), null,
     `${where}: the settings panel`);
-  await sleep(300);
+  await passGameTime(page, 0.3);
   await checkControls(page, `${where} settings`);
   await page.screenshot({path: path.join(out, `settings-${file}.png`)});
   await tapButton(page, 'OnButtonBack');
   await until(page, () => !Module.twinpathButtons().some((b) => b.operation === 'OnButtonBack'), null,
     `${where}: the settings panel closed`);
-  await sleep(900);  // the menu's lock after a panel closes
+  await passGameTime(page, 0.9);  // the menu's lock after a panel closes
 }
 
 // The ornaments around the board whole on the safe area.
@@ -562,17 +650,25 @@ async function checkShape(browser, url, shape) {
   const where = `${shape.name} ${shape.width}x${shape.height}`;
   const file = `${shape.width}x${shape.height}`;
   try {
-    await openPage(page, url);
+    let menuSeen = await openPage(page, url);
     const canvas = await page.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return {left: r.left, top: r.top, width: r.width, height: r.height};
     });
     check(canvas.left === 0 && canvas.top === 0 && canvas.width === shape.width && canvas.height === shape.height,
       `${where}: the canvas covers the whole page (${JSON.stringify(canvas)})`);
-    // The title lies tipped back, then tips forward within four seconds.
-    const t0 = (await state(page)).time;
-    const menu0 = await page.screenshot();
-    const title0 = picture(await page.evaluate(() => Module.twinpathBoard()), 'TitleLogo');
+    // The title lies tipped back for two seconds of the game's time at least, then tips forward
+    // within four seconds. The first picture is taken before it moves (the page loaded again
+    // where a slow machine took it too late), the second once it is over, timed from the end of
+    // the first.
+    let menu0, title0, t0;
+    for (let attempt = 0; ; ++attempt) {
+      menu0 = await page.screenshot();
+      title0 = picture(await page.evaluate(() => Module.twinpathBoard()), 'TitleLogo');
+      t0 = (await state(page)).time;
+      if (t0 - menuSeen < 1.8 || attempt === 2) break;
+      menuSeen = await openPage(page, url);
+    }
     await until(page, (t) => Module.twinpathState().time >= t + 4.6, t0, `${where}: the menu's animations`);
     const menu1 = await page.screenshot({path: path.join(out, `menu-${file}.png`)});
     const title1 = picture(await page.evaluate(() => Module.twinpathBoard()), 'TitleLogo');
@@ -590,7 +686,7 @@ async function checkShape(browser, url, shape) {
       if (mode === 1) {
         await tapButton(page, 'OnButtonHome');
         await until(page, () => Module.twinpathState().scene === 'Menu', null, `${where}: back to the menu`);
-        await sleep(900);  // the menu's lock after it opens
+        await passGameTime(page, 0.9);  // the menu's lock after it opens
       }
       await tapButton(page, 'OnButtonPlay', mode);
       await until(page, () => Module.twinpathState().scene === 'MainGame' && Module.twinpathState().started, null, `${where}: the play scene`);
@@ -603,9 +699,10 @@ async function checkShape(browser, url, shape) {
       console.log(`smallest tile ${label} ${where}: ${w}x${h} CSS px (wanted at least ${want[0]}x${want[1]})`);
       figures.shapes[`${file} ${label}`] = [w, h];
       check(w >= want[0] && h >= want[1], `${where} ${label}: the smallest tile ${w}x${h} is at least ${want[0]}x${want[1]}`);
-      // The ring turns while the player looks at the board.
-      const t1 = (await state(page)).time;
+      // The ring turns while the player looks at the board: 1.5 s of the game's time from the end
+      // of the first picture (a loaded machine may take a good part of that over a picture).
       const play0 = await page.screenshot({path: path.join(out, `play-${file}-${label}.png`)});
+      const t1 = (await state(page)).time;
       const ring0 = picture(board, 'DecorRing');
       await until(page, (t) => Module.twinpathState().time >= t + 1.5, t1, `${where} ${label}: 1.5 s of play`);
       const play1 = await page.screenshot();
@@ -637,7 +734,7 @@ async function checkFirstScreensIn(browser, url, locale, language) {
   try {
     await page.goto(url + '?log');
     await until(page, () => window.twinpathMenuShownMs !== undefined, null,
-      `the ${language} menu drawn whole before the rest of the game`, 20000);
+      `the ${language} menu drawn whole before the rest of the game`);
     check(logs.includes(`Lang = ${language}`), `the page read the browser's ${locale} as ${language}`);
     const other = language === 'Chinese' ? 'English' : 'Chinese';
     check(asked.includes(`/twinpath-${language}.data`) && !asked.includes(`/twinpath-${other}.data`),
@@ -725,14 +822,14 @@ async function checkFailures(browser) {
         const page = await context.newPage();
         await page.route(c.block, (route) => route.abort());
         await page.goto(url);
-        await until(page, () => !document.getElementById('failure').hidden, null, `a page that lost ${c.what} to say so`, 15000);
+        await until(page, () => !document.getElementById('failure').hidden, null, `a page that lost ${c.what} to say so`);
         const f = await failure(page);
         check(c.words.test(f.text) && !f.spinner, `a page without ${c.what} says what failed, without a spinner ("${f.text.replace(/\n/g, ' / ')}")`);
         check(f.retry && f.retry.w >= 44 && f.retry.h >= 44, `its button to try again is there and large enough (${JSON.stringify(f.retry)})`);
         await page.screenshot({path: path.join(out, `failure-${c.block.replace(/\W/g, '')}-${c.locale}.png`)});
         await page.unroute(c.block);
         await page.touchscreen.tap(f.retry.x, f.retry.y);
-        await until(page, () => window.twinpathMenuShownMs !== undefined, null, `the menu after trying again without ${c.what}`, 20000);
+        await until(page, () => window.twinpathMenuShownMs !== undefined, null, `the menu after trying again without ${c.what}`);
       } finally {
         await context.close();
       }
@@ -749,7 +846,7 @@ async function checkFailures(browser) {
       });
       const page = await context.newPage();
       await page.goto(url);
-      await until(page, () => !document.getElementById('failure').hidden, null, 'a browser without WebGL 2 to be told', 5000);
+      await until(page, () => !document.getElementById('failure').hidden, null, 'a browser without WebGL 2 to be told');
       await sleep(1500);  // the game's own start finds no WebGL 2 either
       const f = await failure(page);
       check(/cannot run the game: it has no WebGL 2/.test(f.text) && !f.retry && !f.spinner,
@@ -926,8 +1023,7 @@ async function main() {
     const seeded = await storeText(page, {RecordAllCount: ['i', 4], RecordCount0_0: ['i', 2], RecordTime0_0: ['f', 3600]});
     await page.evaluate((t) => localStorage.setItem('twinpath.prefs', t), seeded);
     await openPage(page, url + '?log');
-    await sleep(300);  // the menu's first frame
-    check(logs.some((l) => l === 'Lang = English'), 'the browser language reached the menu');
+    check(await settled(() => logs.some((l) => l === 'Lang = English')), 'the browser language reached the menu');
 
     // A second tab of the game, open before the first one finishes its game. It has no Web Locks
     // API, so its writes take the path of browsers without it.
@@ -952,7 +1048,8 @@ async function main() {
 
     // Escape in the menu would quit the app; a page stays on the menu instead.
     await page.keyboard.press('Escape');
-    await sleep(300);
+    await settled(() => logs.includes('Quit ignored in the browser'));
+    await passGameTime(page, 0.3);
     check((await state(page)).scene === 'Menu' && logs.includes('Quit ignored in the browser'),
       'Escape in the menu leaves the menu on screen');
 
@@ -1004,8 +1101,8 @@ async function main() {
     check(selections <= tileTaps && selections >= tileTaps * 0.9,
       `each tap on a tile is one selection (${selections} for ${tileTaps} taps)`);
     await until(page, () => Object.keys(Module.twinpathLabels()).some((k) => k.startsWith('FinalPanel')), null,
-      'the final panel', 20000);
-    await sleep(800);
+      'the final panel');
+    await passGameTime(page, 0.8);
     await checkControls(page, 'notched phone final panel');
     await checkAboveBanner(page, 'notched phone final panel', 'FrameImage');
     await page.screenshot({path: path.join(out, 'final.png')});
@@ -1026,7 +1123,7 @@ async function main() {
       `the record waits while another tab holds the lock (${waiting.replace(/\n/g, ' | ')})`);
     await holder.evaluate(() => window.twinpathReleaseLock());
     await until(page, () => /(^|\n)i 5 RecordAllCount\n/.test(localStorage.getItem('twinpath.prefs') || ''), null,
-      'the record written once the lock is free', 5000);
+      'the record written once the lock is free');
     await holder.close();
     const prefs = await storedPrefs(page);
     check(prefsValue(prefs, 'RecordCount0_0') === 'i 3 RecordCount0_0' && prefsValue(prefs, 'RecordTime0_0') !== 'f 3600 RecordTime0_0' &&
@@ -1046,6 +1143,7 @@ async function main() {
     await other.bringToFront();
     await switchSoundAndLeave(other);
     await page.bringToFront();
+    await eventually(page, () => /(^|\n)i 1 SelSound\n/.test(localStorage.getItem('twinpath.prefs') || ''));
     const merged = await storedPrefs(page);
     check(prefsValue(merged, 'RecordAllCount') === prefsValue(prefs, 'RecordAllCount') &&
       prefsValue(merged, 'RecordCount0_0') === prefsValue(prefs, 'RecordCount0_0'),
@@ -1061,6 +1159,8 @@ async function main() {
       Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
     });
     await switchSoundAndLeave(page);
+    await settled(() => logs.some((l) => l.startsWith('Preferences: could not write')));
+    await sleep(300);  // room for a second line, which there must not be
     const refusals = logs.filter((l) => /^Preferences: could not write twinpath\.prefs(\.backup)? \(QuotaExceededError/.test(l));
     check(refusals.length === 1, `a refused write is one log line with its reason (${refusals.join(' | ')})`);
 
@@ -1083,6 +1183,8 @@ async function main() {
     });
     await openPage(blocked, url);
     await switchSoundAndLeave(blocked);
+    await settled(() => blockedLogs.some((l) => l.startsWith('Preferences: could not write')));
+    await sleep(300);  // room for a second line, which there must not be
     check(blockedLogs.some((l) => l.startsWith('Preferences: cannot read twinpath.prefs (SecurityError: reading is blocked)')),
       `storage that cannot be read is logged with the browser's reason (${blockedLogs.filter((l) => l.startsWith('Pref')).join(' | ')})`);
     check(blockedLogs.filter((l) => l.startsWith('Preferences: could not write twinpath.prefs (it cannot be read')).length === 1,
@@ -1140,7 +1242,8 @@ async function main() {
       for (const shape of lane) await checkShape(browser, url, shape);
     }));
 
-    const helpers = {check, until, sleep, openPage, tapButton, buttons, labels, state, comparePictures, picture, out};
+    const helpers = {check, until, eventually, sleep, passGameTime, openPage, tapButton, buttons, labels, state,
+      comparePictures, picture, out};
     await checkPanels(browser, url, helpers);
     await checkReducedMotion(browser, url, helpers);
   } finally {
