@@ -26,6 +26,15 @@ EM_JS(char*, tp_browser_language, (), {
 });
 // clang-format on
 
+// A line of the log on the browser's console: a warning, or a plain line. (Written here rather
+// than through emscripten_log, whose format reader and call-stack code the page would download.)
+// clang-format off
+EM_JS(void, tp_console, (int warning, const char* line), {
+    var text = UTF8ToString(line);
+    if (warning) console.warn(text); else console.log(text);
+});
+// clang-format on
+
 // Whether the page's address asks for the diagnostic log ("?log").
 // clang-format off
 EM_JS(int, tp_page_asks_for_log, (), {
@@ -110,8 +119,7 @@ bool WebApp::start() {
     const bool diagnostics = PageAsksForLog();
     engine_.log().sink = [diagnostics](LogLevel level, const std::string& line) {
         if (level == LogLevel::Diagnostic && !diagnostics) return;
-        emscripten_log(level == LogLevel::Diagnostic ? EM_LOG_CONSOLE : EM_LOG_WARN, "%s",
-                       line.c_str());
+        tp_console(level == LogLevel::Diagnostic ? 0 : 1, line.c_str());
     };
     auto warn = [this](const std::string& line) { engine_.log().warn(line); };
     renderer_ = WebRenderer::Create(kCanvasId, kAssetRoot, engine_.log());
