@@ -36,17 +36,23 @@ double FramePacer::next(double now, const Shown& shown, bool everyFrame, bool mo
         lastDrawn_ = now;
     }
     if (!calm || everyFrame) {
+        // A change that came by itself during a wait (the clock's next second) is looked at
+        // again on the display's next frame: calm there, it was a change, not the start of a
+        // movement, and the loop waits again at once.
+        const bool cameDuringWait = waiting_ && !everyFrame;
         woken();
+        if (cameDuringWait) calmFramesNeeded_ = 1;
         return 0;
     }
     if (waiting_) return wait;
-    if (++calmFrames_ < kCalmFramesBeforeWaiting) return 0;
+    if (++calmFrames_ < calmFramesNeeded_) return 0;
     waiting_ = true;
     return wait;
 }
 
 void FramePacer::woken() {
     calmFrames_ = 0;
+    calmFramesNeeded_ = kCalmFramesBeforeWaiting;
     waiting_ = false;
 }
 

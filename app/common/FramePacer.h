@@ -27,7 +27,8 @@ class FramePacer {
     // eye) shows at most this late.
     static constexpr double kStillWaitSeconds = 0.25;
     // Frames in a row that show nothing but slow moves before the loop waits: a pause this short
-    // in the middle of something moving is still run frame by frame.
+    // in the middle of something moving is still run frame by frame. (After a change that came
+    // by itself during a wait, one such frame.)
     static constexpr int kCalmFramesBeforeWaiting = 4;
     // A move shown at a wake counts as slow up to this many pixels (and at most a pixel a wait).
     static constexpr float kSlowStepPixels = 2.0f;
@@ -67,6 +68,7 @@ class FramePacer {
     double frame_ = kDefaultFrameSeconds;
     double lastDrawn_ = -1e9;
     int calmFrames_ = 0;
+    int calmFramesNeeded_ = kCalmFramesBeforeWaiting;
     bool waiting_ = false;
 };
 

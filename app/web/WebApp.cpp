@@ -139,6 +139,7 @@ bool WebApp::start() {
     input_.install();
     // Input runs the next frame at once, and readies the sound it may bring.
     input_.setWake([this] {
+        lastInput_ = NowSeconds();
         pacer_.woken();
         loop_.wake();
         if (audio_) audio_->wake();
@@ -160,6 +161,7 @@ bool WebApp::start() {
     engine_.system().reducedMotion = PageWantsReducedMotion();
     BootGame(engine_, std::move(services));
     clock_.resume(NowSeconds());
+    lastInput_ = NowSeconds();
     loop_.start();
     return true;
 }
@@ -192,6 +194,7 @@ double WebApp::run(bool framesInARow) {
     if (framesInARow && !waited) pacer_.displayFrame(elapsed);
     fitCanvas();
     engine_.system().reducedMotion = PageWantsReducedMotion();
+    input_.watchPads(now - lastInput_ < kPadWatchSeconds);
     input_.pollPad();
     if (audio_) audio_->rest(now);
     const FramePacer::Steps steps = pacer_.steps(elapsed, waited);
@@ -243,6 +246,7 @@ void WebApp::setHidden(bool hidden) {
     // Coming back: the time spent hidden is not play time.
     clock_.resume(NowSeconds());
     if (!hidden) {
+        lastInput_ = NowSeconds();
         pacer_.woken();
         loop_.wake();
     }

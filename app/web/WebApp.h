@@ -30,6 +30,12 @@ class WebApp {
     // The canvas' size in CSS pixels and its drawing buffer's in pixels.
     const eng::web::CanvasFit& canvasFit() const { return fit_; }
 
+    // How long the page looks for pads after the player last touched it, pressed a key or a
+    // pad's button, or it was shown: a player who picks a pad up while the page is in use is
+    // seen at the first press, and a still screen left alone costs no polling of pads. A pad
+    // pressed after that is seen once the page is touched or a key is pressed.
+    static constexpr double kPadWatchSeconds = 30;
+
   private:
     // Runs the frames due now (one, or those a wait stood for) and draws what they show; says
     // when to run next (see PageLoop).
@@ -45,7 +51,8 @@ class WebApp {
     FrameClock clock_;
     FramePacer pacer_;
     PageLoop loop_{[this](bool framesInARow) { return run(framesInARow); }};
-    bool waited_ = false;  // the last run asked for a wait
+    bool waited_ = false;   // the last run asked for a wait
+    double lastInput_ = 0;  // when input last came or the page was last shown (NowSeconds)
     bool hidden_ = false;
     bool shown_ = false;
     bool settled_ = false;

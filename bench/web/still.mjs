@@ -25,6 +25,9 @@ const WINDOWS = 3;
 // After the menu is on screen whole, its title, style picture and leaves tip in by themselves
 // over about four seconds; from then on only the two ornaments turn.
 const MENU_SETTLES_MS = 6000;
+// The page looks for pads for 30 s after the last touch or its start (WebApp::kPadWatchSeconds):
+// a screen left alone is measured once that has passed.
+const PAD_WATCH_MS = 30000 + 1500;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Clock ticks of user and system time of every descendant of a process (the process itself not
@@ -151,7 +154,7 @@ async function measureGame(browser, url, {scale, throttle = 1, seconds, shots = 
   try {
     await page.goto(url);
     await until(page, () => window.twinpathMenuShownMs !== undefined, 'the menu');
-    await sleep(MENU_SETTLES_MS);
+    await sleep(Math.max(MENU_SETTLES_MS, PAD_WATCH_MS));  // the page started before its menu showed
     const buffer = await page.evaluate(() => {
       const c = document.querySelector('canvas');
       return {width: c.width, height: c.height};
@@ -161,14 +164,17 @@ async function measureGame(browser, url, {scale, throttle = 1, seconds, shots = 
     const play = await page.evaluate(() => Module.twinpathButtons().find((b) => b.operation === 'OnButtonPlay' && b.argument === 1));
     if (!play) throw new Error('still screens: no Hard button on the menu');
     await page.touchscreen.tap(play.x + play.w / 2, play.y + play.h / 2);
+    let touched = performance.now();
     await until(page, () => Module.twinpathState().scene === 'MainGame', 'the play scene');
     // The simulated interstitial, when one had loaded, is closed by a tap; then the camera's tour
     // and the deal, until the tiles lie still in their cells.
     let last = '', steady = 0;
     for (let i = 0; i < 200 && steady < 4; ++i) {
       const labels = await page.evaluate(() => Module.twinpathLabels());
-      if (Object.keys(labels).some((k) => k.startsWith('TestAdInterstitial')))
+      if (Object.keys(labels).some((k) => k.startsWith('TestAdInterstitial'))) {
         await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2);
+        touched = performance.now();
+      }
       const tiles = await page.evaluate(() => JSON.stringify(Module.twinpathTiles().map((t) => [t.name, Math.round(t.x), Math.round(t.y)])));
       const count = labels['MenuPanel/Canvas/TextTiles'];
       steady = count && count !== '0' && tiles === last ? steady + 1 : 0;
@@ -176,7 +182,7 @@ async function measureGame(browser, url, {scale, throttle = 1, seconds, shots = 
       await sleep(250);
     }
     if (steady < 4) throw new Error('still screens: the board never lay still');
-    await sleep(2500);  // the start sound, the clock
+    await sleep(Math.max(2500, touched + PAD_WATCH_MS - performance.now()));  // the start sound, the clock
     const board = await windows(page, seconds);
     if (shots) await page.screenshot({path: shots.board});
     return {buffer, menu: menuFigures, board};
@@ -237,13 +243,17 @@ export async function measureStillScreens(browser, gameSite, yardstickSite, seco
     const out = {buffer3: at3.buffer, scale3: {}, scale1: {}};
     for (const screen of ['menu', 'board']) {
       const g = at3[screen];
-      const areas = g.areas.map((a) => a.join(',')).join(';');
+      const areas = (w) => w.areas.map((a) => a.join(',')).join(';');
+      const st = still3[screen];
       out.scale3[screen] = {
         game: g,
-        stilled: still3[screen],
+        stilled: st,
+        // What the stilled screen still draws by itself (the board's clock, a second at a time).
+        stilledSteps: st.drawnFps > 0 && st.areas.length > 0 ? await measureYardstick(browser, yardstick,
+          {scale: 3, seconds, query: `areas=${areas(st)}&rate=${st.drawnFps}&${size}`, repeat: true}) : null,
         quads: await measureYardstick(browser, yardstick, {scale: 3, seconds, query: `quads=${g.quads}&${size}`}),
         ornaments: await measureYardstick(browser, yardstick,
-          {scale: 3, seconds, query: `areas=${areas}&rate=${g.drawnFps}&${size}`, repeat: true}),
+          {scale: 3, seconds, query: `areas=${areas(g)}&rate=${g.drawnFps}&${size}`, repeat: true}),
         picture: await measurePicture(browser, `${pictures}${screen}.html`, 3, seconds),
         padPicture: await measurePicture(browser, `${pictures}${screen}-pad.html`, 3, seconds),
       };
@@ -269,7 +279,7 @@ export function stillRows(f) {
   const b = f.buffer3;
   const cpu = (w) => `${w.cpu} (${w.cpuRange[0]}-${w.cpuRange[1]})`;
   for (const screen of ['menu', 'board']) {
-    const {game, stilled, quads, ornaments, picture, padPicture} = f.scale3[screen];
+    const {game, stilled, stilledSteps, quads, ornaments, picture, padPicture} = f.scale3[screen];
     const name = `still ${screen}, scale 3 (buffer ${b.width}x${b.height}, ${quads.quads} quads)`;
     rows.push([`${name}: game frames / frames drawn per second (yardstick: its frames, all drawn)`,
       `${game.gameFps} / ${game.drawnFps}`, `${quads.drawnFps}`, ratio(game.gameFps, quads.drawnFps), '>= 0.9x']);
@@ -285,6 +295,9 @@ export function stillRows(f) {
       ratio(game.cpu, quads.cpu), '']);
     rows.push([`${screen}, motion stilled: frames drawn per second; CPU s per s (yardstick: a static picture)`,
       `${stilled.drawnFps}; ${cpu(stilled)}`, cpu(picture), ratio(stilled.cpu, picture.cpu), '<= 1.5x']);
+    if (stilledSteps)
+      rows.push([`${screen}, motion stilled: the same, yardstick: a page drawing the same steps (${stilled.areas.length} area, ${stilled.drawnFps}/s)`,
+        cpu(stilled), cpu(stilledSteps), ratio(stilled.cpu, stilledSteps.cpu), '']);
     rows.push([`${screen}, motion stilled: the same, yardstick: a static picture on a page that reads the Gamepad API`,
       cpu(stilled), cpu(padPicture), ratio(stilled.cpu, padPicture.cpu), '']);
   }

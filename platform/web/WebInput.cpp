@@ -2,6 +2,7 @@
 
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/web/CanvasLayout.h"
@@ -50,7 +51,26 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
     return static_cast<WebInput*>(user)->keyDown(e->key, e->repeat != 0) ? EM_TRUE : EM_FALSE;
 }
 
+EM_BOOL OnPad(int type, const EmscriptenGamepadEvent*, void* user) {
+    static_cast<WebInput*>(user)->padConnection(type == EMSCRIPTEN_EVENT_GAMEPADCONNECTED);
+    return EM_FALSE;
+}
+
 }  // namespace
+
+void WebInput::watchPads(bool watch) {
+    watch = watch || padsConnected_ > 0;
+    if (watch == watchingPads_) return;
+    watchingPads_ = watch;
+    // Without a callback the listeners go, and with them the browser's polling.
+    emscripten_set_gamepadconnected_callback(this, EM_FALSE, watch ? OnPad : nullptr);
+    emscripten_set_gamepaddisconnected_callback(this, EM_FALSE, watch ? OnPad : nullptr);
+}
+
+void WebInput::padConnection(bool connected) {
+    padsConnected_ = connected ? padsConnected_ + 1 : std::max(0, padsConnected_ - 1);
+    woke();
+}
 
 void WebInput::install() {
     emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, OnTouch);
@@ -61,6 +81,7 @@ void WebInput::install() {
     emscripten_set_mousemove_callback(kCanvas, this, EM_FALSE, OnMouse);
     emscripten_set_mouseup_callback(kCanvas, this, EM_FALSE, OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
+    watchPads(true);
 }
 
 Vec2 WebInput::toBuffer(Vec2 css) const {
@@ -147,8 +168,7 @@ void WebInput::pollPad() {
     // The first pad in the standard layout (buttons 0 A, 1 B, 9 Start, 12 to 15 the d-pad; axes
     // 0 and 1 the left stick, y down); without one, a pad with nothing pressed.
     Input::PadState pad;
-    padConnected_ = false;
-    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+    if (padsConnected_ > 0 && emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
         const int n = emscripten_get_num_gamepads();
         for (int i = 0; i < n; ++i) {
             EmscriptenGamepadEvent g{};
@@ -164,7 +184,6 @@ void WebInput::pollPad() {
             for (const auto& b : kButtons)
                 pad.buttons[static_cast<int>(b.button)] = g.digitalButton[b.index] != 0;
             pad.stick = {static_cast<float>(g.axis[0]), static_cast<float>(g.axis[1])};
-            padConnected_ = true;
             break;
         }
     }

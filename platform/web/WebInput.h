@@ -2,6 +2,11 @@
 // callbacks on the canvas, and each is reported as exactly one press at the place it happened: a
 // handled touch is not turned into a second, synthesized mouse press by the browser. Positions are
 // CSS pixels scaled to drawing-buffer pixels.
+//
+// Pads are read only once one has said it is there (the browser's "gamepadconnected", which
+// comes with the first press of a pad's button), and looked for only while the program asks:
+// a page that listens for pads has the browser poll the system's pads about 60 times a second,
+// which a phone pays for even when none is there.
 #pragma once
 
 #include <functional>
@@ -19,15 +24,19 @@ class WebInput {
     };
 
     explicit WebInput(Input& input) : input_(input) {}
-    // Registers the callbacks on "#canvas" (pointer) and the window (keys).
+    // Registers the callbacks on "#canvas" (pointer) and the window (keys, and pads).
     void install();
+    // Whether to look for pads (listen to their coming and going). A pad connected is read
+    // whatever this says; it is listened to until it goes.
+    void watchPads(bool watch);
     // Called after every touch, mouse event and game key, so that a loop that waits runs the
     // next frame at once.
     void setWake(std::function<void()> wake) { wake_ = std::move(wake); }
     // A finger or the mouse button is down (what it does next sends no event while it rests).
     bool holding() const { return touchId_ >= 0 || mouseHeld_; }
-    // The last pollPad() found a pad: its buttons send no events, so it is read every frame.
-    bool padConnected() const { return padConnected_; }
+    // A pad said it is connected and has not gone: its buttons send no events, so it is read
+    // every frame.
+    bool padConnected() const { return padsConnected_ > 0; }
     void setScale(const Scale& s) { scale_ = s; }
 
     // The callbacks' work, in CSS pixels relative to the canvas.
@@ -40,8 +49,10 @@ class WebInput {
     // True when the key is one of the game's keys (the browser then does nothing else with it).
     // A key held down repeats only where it is an arrow.
     bool keyDown(const char* key, bool repeat = false);
-    // Reads the first gamepad of the page (the Gamepad API); once a frame.
+    // Reads the first gamepad of the page (the Gamepad API) while one is connected; once a frame.
     void pollPad();
+    // A pad came (true) or went.
+    void padConnection(bool connected);
     // The page was hidden: the game is told when it runs again.
     void pageHidden() { input_.queueFocusLost(); }
 
@@ -55,7 +66,8 @@ class WebInput {
     Scale scale_;
     int touchId_ = -1;  // the one touch followed; others are ignored
     bool mouseHeld_ = false;
-    bool padConnected_ = false;
+    int padsConnected_ = 0;
+    bool watchingPads_ = false;
     std::function<void()> wake_;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/common/FramePacer.h"
@@ -73,6 +74,12 @@ class PageRun {
         eng::GameObject* o = engine().find(path);
         EXPECT_NE(o, nullptr) << path;
         return o ? o->localEulerAngles().z : 0;
+    }
+    // The text of a label of the scene.
+    std::string label(const char* path) {
+        eng::GameObject* o = engine().find(path);
+        auto* t = o ? o->getComponent<eng::UiText>() : nullptr;
+        return t ? t->text : "<missing>";
     }
     // Runs and frames from `from` seconds on.
     int runsFrom(double from) const {
@@ -221,6 +228,27 @@ TEST(FramePacer, WithMotionStilledAStillMenuWaitsLonger) {
     EXPECT_LE(paced.runsFrom(5) / 5.0, 1 / FramePacer::kStillWaitSeconds + 1);
     EXPECT_EQ(paced.drawnFrom(5), 0);
     EXPECT_NEAR(paced.framesFrom(5) / 5.0, 60, 1);
+}
+
+// With the motion stilled a hard board in play changes by itself only where its clock shows the
+// next second: drawn once a second, run once a wait and on the one display frame after each
+// change, and the clock's text and the game's time come out as frame by frame.
+TEST(FramePacer, WithMotionStilledABoardShowsItsClockOnceASecond) {
+    PageRun everyFrame(false, true), paced(true, true);
+    const double start = 5, from = 30, to = 40;  // the tour and the deal are over by 30 s
+    for (PageRun* page : {&everyFrame, &paced}) {
+        page->tapUiAt("MenuGroup/Canvas/PbHard", start);
+        page->runTo(to);
+    }
+    ASSERT_EQ(paced.engine().sceneName(), "MainGame");
+    EXPECT_NEAR(paced.gameSeconds(), everyFrame.gameSeconds(), 1e-4);
+    const std::string clock = paced.label("MenuPanel/Canvas/TextTime");
+    EXPECT_NE(clock, "00:00");
+    EXPECT_EQ(clock, everyFrame.label("MenuPanel/Canvas/TextTime"));
+    const double span = to - from;
+    EXPECT_NEAR(paced.drawnFrom(from) / span, 1, 0.15) << "the clock's seconds";
+    EXPECT_LE(paced.runsFrom(from) / span, 1 / FramePacer::kStillWaitSeconds + 1.2);
+    EXPECT_NEAR(paced.framesFrom(from) / span, 60, 1);
 }
 
 // The frames a wait stands for are display frames (as the display's rate was seen), together

@@ -395,14 +395,18 @@ async function checkPauseWhileHidden(page) {
   check(goesOn && t3 - t2 <= real + 0.27, `game time goes on once resumed (${t2} -> ${t3} in ${real.toFixed(3)} s)`);
 }
 
-// A gamepad through the page's Gamepad API (a pad of the standard layout, made up on the page):
-// Start pauses, A presses the cover's button in focus and resumes.
+// A gamepad through the page's Gamepad API (a pad of the standard layout, made up on the page,
+// announced as a browser announces a pad at its first press): Start pauses, A presses the cover's
+// button in focus and resumes.
 async function checkGamepad(page) {
   await page.evaluate(() => {
     const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
       buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
     window.twinpathPad = pad;
     navigator.getGamepads = () => [pad];
+    const connected = new Event('gamepadconnected');
+    connected.gamepad = pad;
+    window.dispatchEvent(connected);
   });
   // The game reads the pad once a frame: a button is held for a few of its frames, then let go
   // for a few.
