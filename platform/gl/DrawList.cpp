@@ -585,8 +585,9 @@ void DrawList::State::make(Entry& e, RegionSource& rs) {
     const uint32_t quads = m.quadCount();
     const bool sameQuads =
         quads == e.quads && quads <= e.capacity &&
-        std::memcmp(m.vertices.data(), store.vertices.data() + static_cast<size_t>(e.slot) * 4,
-                    m.vertices.size() * sizeof(Vertex)) == 0;
+        (quads == 0 ||
+         std::memcmp(m.vertices.data(), store.vertices.data() + static_cast<size_t>(e.slot) * 4,
+                     m.vertices.size() * sizeof(Vertex)) == 0);
     if (sameQuads) return;
     if (quads > e.capacity) {
         store.release(e.slot, e.capacity);
