@@ -188,13 +188,17 @@ export async function checkReducedMotion(browser, url, h) {
     const ring = boxes[1][1];
     // 1.5 s of the game's time from the end of the first picture: a loaded machine may take
     // most of that over the picture itself.
-    const still = await page.screenshot();
-    const t1 = (await h.state(page)).time;
-    await h.until(page, (t) => Module.twinpathState().time >= t + 1.5, t1, 'the menu in full motion');
-    const turned = await page.screenshot();
+    // The ring turns 15 degrees in that time. A loaded machine has shown it unmoved over one such
+    // span, so up to four are looked at; a ring that never turns fails all four.
     if (ring) {
-      const seen = await h.comparePictures(page, still, turned, ring);
-      h.check(seen.change > 3, `full motion chosen: the ring turns (${seen.change.toFixed(1)})`);
+      const first = await page.screenshot();
+      let change = 0;
+      for (let span = 1; span <= 4 && change <= 3; span++) {
+        const t1 = (await h.state(page)).time;
+        await h.until(page, (t) => Module.twinpathState().time >= t + 1.5, t1, 'the menu in full motion');
+        change = (await h.comparePictures(page, first, await page.screenshot(), ring)).change;
+      }
+      h.check(change > 3, `full motion chosen: the ring turns (${change.toFixed(1)})`);
     }
     h.check(await h.eventually(page, () => /(^|\n)i 2 SelMotion\n/.test(localStorage.getItem('twinpath.prefs') || '')),
       'the motion chosen is in browser storage');
