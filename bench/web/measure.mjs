@@ -19,13 +19,9 @@
 import path from 'node:path';
 import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
+import {option} from './options.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
 
 const gameSite = path.resolve(option('--game', 'site'));
 const yardstickSite = path.resolve(option('--yardstick', 'yardstick'));

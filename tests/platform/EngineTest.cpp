@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <algorithm>
 #include <set>
@@ -443,13 +444,14 @@ TEST(Ui, ButtonsAreHitTestedOnceAndCallTheirOperation) {
 
 TEST(Executor, RunsQueuedWorkOnTheNextFrame) {
     HeadlessApp app;
-    int ran = 0;
-    app.engine().executor().post([&] { ++ran; });
-    EXPECT_EQ(ran, 0);
+    // The queued work owns its counter, so it stays valid whenever the executor runs it.
+    auto ran = std::make_shared<int>(0);
+    app.engine().executor().post([ran] { ++*ran; });
+    EXPECT_EQ(*ran, 0);
     app.step();
-    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(*ran, 1);
     app.step();
-    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(*ran, 1);
 }
 
 TEST(Picking, MainCameraIsTheActiveOneWithTheLowestDepth) {
