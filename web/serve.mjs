@@ -1,6 +1,6 @@
 // A small static file server for the web build: correct types (WebAssembly must be served as
-// application/wasm), gzip for clients that accept it, and cache rules that suit the page's
-// versioned file names. Usage: node serve.mjs FOLDER [--host 127.0.0.1] [--port 8080]
+// application/wasm), brotli or gzip for clients that accept them, and cache rules that suit the
+// page's versioned file names. Usage: node serve.mjs FOLDER [--host 127.0.0.1] [--port 8080]
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -20,23 +20,70 @@ const TYPES = {
 };
 const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.webmanifest', '.json', '.css', '.txt']);
 
-const gzipped = new Map();  // path -> {mtimeMs, body}
+// Each file's compressed forms, made once from its bytes and kept while its size and time stay.
+// Brotli at its strongest takes about a second for the program, so it is made off the main
+// thread, for every file as soon as the server starts; a request that comes first waits for it.
+const compressed = new Map();  // path -> {mtimeMs, size, br: Promise<Buffer>, gzip: Buffer}
 
-function gzipOf(file, stat) {
-  const kept = gzipped.get(file);
-  if (kept && kept.mtimeMs === stat.mtimeMs && kept.size === stat.size) return kept.body;
-  const body = zlib.gzipSync(fs.readFileSync(file), {level: 9});
-  gzipped.set(file, {mtimeMs: stat.mtimeMs, size: stat.size, body});
-  return body;
+function formsOf(file, stat) {
+  const kept = compressed.get(file);
+  if (kept && kept.mtimeMs === stat.mtimeMs && kept.size === stat.size) return kept;
+  const bytes = fs.readFileSync(file);
+  const forms = {
+    mtimeMs: stat.mtimeMs,
+    size: stat.size,
+    br: new Promise((resolve, reject) => zlib.brotliCompress(bytes, {params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+      [zlib.constants.BROTLI_PARAM_LGWIN]: zlib.constants.BROTLI_MAX_WINDOW_BITS,
+      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+    }}, (err, body) => (err ? reject(err) : resolve(body)))),
+    gzip: null,
+    bytes,
+  };
+  forms.br.catch(() => {});
+  compressed.set(file, forms);
+  return forms;
+}
+
+function gzipOf(forms) {
+  if (!forms.gzip) forms.gzip = zlib.gzipSync(forms.bytes, {level: 9});
+  return forms.gzip;
+}
+
+// Whether an Accept-Encoding header takes `coding`: named (or "*") with a weight above zero.
+export function accepts(header, coding) {
+  let named = null, any = null;
+  for (const part of (header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    const weight = q === undefined ? 1 : Number(q.slice(2));
+    if (name === coding) named = weight;
+    else if (name === '*') any = weight;
+  }
+  const weight = named !== null ? named : any;
+  return weight !== null && weight > 0;
+}
+
+// Starts the compressed forms of every file of `dir` (and its folders) that compresses; adds to
+// `made` a promise of each.
+function startCompressing(dir, made = []) {
+  for (const entry of fs.readdirSync(dir, {withFileTypes: true})) {
+    const file = path.join(dir, entry.name);
+    if (entry.isDirectory()) startCompressing(file, made);
+    else if (entry.isFile() && COMPRESSIBLE.has(path.extname(file))) made.push(formsOf(file, fs.statSync(file)).br);
+  }
+  return made;
 }
 
 // Serves `root`; resolves with the listening server. `server.bytesSent` counts every byte of
 // every response body and header block, so a test can tell what a visit transferred; a
-// measurement that sets `server.onResponse(url, bytes)` hears of each response as it is sent.
+// measurement that sets `server.onResponse(url, bytes)` hears of each response as it is sent,
+// and one that times the first request awaits `server.compressed` (every file's forms made).
 export function startServer(root, host = '127.0.0.1', port = 8080) {
   root = path.resolve(root);
   const server = http.createServer((req, res) => handle(root, req, res, server));
   server.bytesSent = 0;
+  server.compressed = Promise.allSettled(startCompressing(root));
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));
@@ -81,18 +128,27 @@ function handle(root, req, res, server) {
       res.writeHead(304, headers).end();
       return;
     }
-    let body;
-    if (COMPRESSIBLE.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      body = gzipOf(file, stat);
-      headers['Content-Encoding'] = 'gzip';
-    } else {
-      body = fs.readFileSync(file);
+    const reply = (body, encoding) => {
+      if (encoding) headers['Content-Encoding'] = encoding;
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
+      const out = req.method === 'HEAD' ? undefined : body;
+      sent(server, req.url, (out ? out.length : 0) + JSON.stringify(headers).length);
+      res.end(out);
+    };
+    const offered = req.headers['accept-encoding'];
+    if (!COMPRESSIBLE.has(ext)) {
+      reply(fs.readFileSync(file), null);
+      return;
     }
-    headers['Content-Length'] = body.length;
-    res.writeHead(200, headers);
-    const out = req.method === 'HEAD' ? undefined : body;
-    sent(server, req.url, (out ? out.length : 0) + JSON.stringify(headers).length);
-    res.end(out);
+    const forms = formsOf(file, stat);
+    if (accepts(offered, 'br')) {
+      forms.br.then((body) => reply(body, 'br'), () => reply(gzipOf(forms), 'gzip'));
+    } else if (accepts(offered, 'gzip')) {
+      reply(gzipOf(forms), 'gzip');
+    } else {
+      reply(forms.bytes, null);
+    }
   });
 }
 

@@ -1,7 +1,8 @@
 // The web measurement of `make bench`: cold loads of the game's page and of the yardstick (the
-// smallest emscripten WebGL2 page), each served by web/serve.mjs on 127.0.0.1 with gzip and
-// opened in Debian's Chromium in a fresh profile. For each page, the median of --loads loads:
-//   bytes as served until the first frame (response bodies and headers, gzip),
+// smallest emscripten WebGL2 page), each served by web/serve.mjs on 127.0.0.1 (brotli, as
+// Chromium accepts it) and opened in Debian's Chromium in a fresh profile. For each page, the
+// median of --loads loads:
+//   bytes as served until the first frame (response bodies and headers, compressed),
 //   navigation to the first frame, as is and with the CPU slowed 4x (a mid-range phone), at a
 //     phone's 390x844,
 //   navigation to the game's menu on screen with every picture, both ways (the start-up scene
@@ -80,6 +81,7 @@ function median(values) {
 
 async function measure(browser, site, hasMenu) {
   const server = await startServer(site, '127.0.0.1', 0);
+  await server.compressed;
   const url = `http://127.0.0.1:${server.address().port}/`;
   try {
     const plain = [], slow = [], phone = [];
@@ -110,7 +112,7 @@ try {
   const game = await measure(browser, gameSite, true);
   const yardstick = await measure(browser, yardstickSite, false);
   const rows = [
-    ['first visit, bytes as served (gzip) at first frame', game.bytes, yardstick.bytes],
+    ['first visit, bytes as served (compressed) at first frame', game.bytes, yardstick.bytes],
     ['navigation to first frame, ms', game.firstFrameMs, yardstick.firstFrameMs],
     ['navigation to first frame, CPU slowed 4x, 390x844, ms', game.firstFrameMs4x, yardstick.firstFrameMs4x],
     ['navigation to the menu drawn whole, ms', game.menuMs, yardstick.menuMs],
