@@ -55,20 +55,22 @@ EM_JS(void, tp_safe_area_insets, (float* out), {
 // clang-format on
 
 // The first frame is on screen: the loading indicator goes, the time is kept for tests, and the
-// page fetches the rest of the game.
+// page fetches the rest of the game. (What the page's own script shares with the program is
+// named in quotes here: the program's script is minified, which renames every name written
+// plainly that the browser does not define.)
 // clang-format off
 EM_JS(void, tp_first_frame_shown, (), {
-    window.twinpathFirstFrameMs = performance.now();
+    window["twinpathFirstFrameMs"] = performance.now();
     var loading = document.getElementById("loading");
     if (loading) loading.remove();
-    if (window.twinpathFirstFrame) window.twinpathFirstFrame();
+    if (window["twinpathFirstFrame"]) window["twinpathFirstFrame"]();
 });
 // clang-format on
 
 // The menu is on screen with every picture and letter: the time is kept for the measurement.
 // clang-format off
 EM_JS(void, tp_menu_shown, (), {
-    window.twinpathMenuShownMs = performance.now();
+    window["twinpathMenuShownMs"] = performance.now();
 });
 // clang-format on
 
@@ -76,7 +78,7 @@ EM_JS(void, tp_menu_shown, (), {
 // 2 context for the canvas) or "draw" (the renderer failed).
 // clang-format off
 EM_JS(void, tp_show_failure, (const char* what), {
-    if (window.twinpathCannotStart) window.twinpathCannotStart(UTF8ToString(what));
+    if (window["twinpathCannotStart"]) window["twinpathCannotStart"](UTF8ToString(what));
 });
 // clang-format on
 

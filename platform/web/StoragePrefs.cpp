@@ -136,11 +136,13 @@ EM_JS(void, tp_storage_remove, (const char* key), {
 });
 
 // Asks for the site's lock on the store; the save runs when it is granted. 0 when the browser
-// has no Web Locks API (the caller saves at once).
+// has no Web Locks API (the caller saves at once). Its names are quoted: the minifier that makes
+// the page's script smaller does not know them and would rename them.
 EM_JS(int, tp_storage_save_locked, (const char* name, void* prefs), {
     try {
-        if (!navigator.locks || !navigator.locks.request) return 0;
-        navigator.locks.request(UTF8ToString(name), function() { _tp_storage_save(prefs); });
+        var locks = navigator["locks"];
+        if (!locks || !locks["request"]) return 0;
+        locks["request"](UTF8ToString(name), function() { _tp_storage_save(prefs); });
         return 1;
     } catch (e) {
         return 0;

@@ -15,11 +15,13 @@ EM_JS(void, tp_vibrate, (int milliseconds), {
     }
 });
 
+// What the program keeps on Module is named in quotes, as everything there is: the page's script
+// is minified, and a name written plainly would be renamed.
 // Holds the screen wake lock (hold = 1) or lets it go (0). A request is answered later; a lock
 // that arrives after it was let go is given back at once. A refusal (a hidden page, a browser
 // that allows no lock) leaves the page without one until it is asked again.
 EM_JS(void, tp_wake_lock, (int hold), {
-    var w = Module.twinpathWakeLock || (Module.twinpathWakeLock = {lock: null, asking: false, want: false});
+    var w = Module["twinpathWakeLock"] || (Module["twinpathWakeLock"] = {lock: null, asking: false, want: false});
     w.want = hold !== 0;
     if (!w.want) {
         if (w.lock) {
@@ -48,9 +50,9 @@ EM_JS(void, tp_wake_lock, (int hold), {
 
 // The page's prefers-reduced-motion, followed as it changes.
 EM_JS(int, tp_reduced_motion, (), {
-    var q = Module.twinpathMotionQuery;
+    var q = Module["twinpathMotionQuery"];
     if (q === undefined) {
-        q = Module.twinpathMotionQuery =
+        q = Module["twinpathMotionQuery"] =
             window.matchMedia ? window.matchMedia("(prefers-reduced-motion: reduce)") : null;
     }
     return q && q.matches ? 1 : 0;

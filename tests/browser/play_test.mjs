@@ -752,7 +752,7 @@ async function checkFirstScreensIn(browser, url, locale, language) {
 
 // What the test page has and the player's page must not: the queries' names in the scripts, the
 // JSON keys of their answers in the program.
-const QUERY_NAMES = /tp_query_|tp_play_games|twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames)\b/;
+const QUERY_NAMES = /tp_query_|tp_play_games|twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames|Sound)\b/;
 const QUERY_KEYS = ['"pickable":', '"operation":', '"tapW":', '"corners":', '"started":'];
 
 function testQueriesIn(folder) {
@@ -791,7 +791,7 @@ async function checkPlayersPage(browser) {
     await until(page, () => window.twinpathMenuShownMs !== undefined, null, "the player's page's menu");
     await page.screenshot({path: path.join(out, 'menu-players-page.png')});
     const exported = await page.evaluate(() => Object.keys(window).concat(Object.keys(Module))
-      .filter((k) => /tp_query_|tp_play_games|^twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames)$/.test(k)));
+      .filter((k) => /tp_query_|tp_play_games|^twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames|Sound)$/.test(k)));
     check(exported.length === 0, `the running player's page offers no test query (${exported.join(', ')})`);
   } finally {
     await context.close();
@@ -1057,19 +1057,16 @@ async function main() {
     check((await state(page)).scene === 'Menu' && logs.includes('Quit ignored in the browser'),
       'Escape in the menu leaves the menu on screen');
 
-    // Which voices sound, sampled through the game (emscripten's OpenAL keeps them in AL).
+    // Which voices sound, sampled through the game.
     await page.evaluate(() => {
       window.twinpathVoices = 0;
-      setInterval(() => {
-        const ctx = typeof AL !== 'undefined' && AL.currentCtx;
-        if (ctx && Object.values(ctx.sources).some((src) => src.state === 0x1012)) ++window.twinpathVoices;
-      }, 20);
+      setInterval(() => { if (Module.twinpathSound().voices > 0) ++window.twinpathVoices; }, 20);
     });
 
     // Easy game, board by board, by touch.
     await tapButton(page, 'OnButtonPlay', 0);
     await until(page, () => Module.twinpathState().scene === 'MainGame' && Module.twinpathState().started, null, 'the play scene');
-    const audio = await page.evaluate(() => (AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'));
+    const audio = await page.evaluate(() => Module.twinpathSound().state);
     check(audio === 'running', `sound runs after the first tap (${audio})`);
     await closeInterstitial(page);
     const l0 = await labels(page);

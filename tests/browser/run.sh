@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web build's two pages (when out of date): the player's (site) and the test page with
-# the test queries (site-test); installs the pinned playwright-core from the lock file, plays the
+# the test queries (site-test); checks that their minified scripts kept the names the page shares
+# with them (shared_names.mjs); installs the pinned playwright-core from the lock file, plays the
 # test page in Chromium and holds the player's page to having no test queries. Screenshots and
 # figures go to OUT/shots.
 # Usage: run.sh SOURCE_DIR WEB_BUILD_DIR OUT CHROMIUM APP_ID [SCREENS_DIR]
@@ -16,6 +17,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTP_TESTS=OFF -DTP_BENCH=OFF \
   -DTP_WEB_SCREENSHOTS="$screens" >/dev/null
 cmake --build "$web" --target twinpath_web twinpath_web_test -j4 >"$out/web-build.log" 2>&1 || { tail -40 "$out/web-build.log"; exit 1; }
+# The program's script is minified: what the page, the tests and the browser share with it is
+# still named in it.
+node "$here/shared_names.mjs" "$src" "$web"
 
 npm_dir="$out/npm"
 mkdir -p "$npm_dir"
