@@ -752,7 +752,7 @@ async function checkFirstScreensIn(browser, url, locale, language) {
 
 // What the test page has and the player's page must not: the queries' names in the scripts, the
 // JSON keys of their answers in the program.
-const QUERY_NAMES = /tp_query_|tp_play_games|twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames|Sound)\b/;
+const QUERY_NAMES = /tp_query_|tp_play_games|twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames|SoundState)\b/;
 const QUERY_KEYS = ['"pickable":', '"operation":', '"tapW":', '"corners":', '"started":'];
 
 function testQueriesIn(folder) {
@@ -791,7 +791,7 @@ async function checkPlayersPage(browser) {
     await until(page, () => window.twinpathMenuShownMs !== undefined, null, "the player's page's menu");
     await page.screenshot({path: path.join(out, 'menu-players-page.png')});
     const exported = await page.evaluate(() => Object.keys(window).concat(Object.keys(Module))
-      .filter((k) => /tp_query_|tp_play_games|^twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames|Sound)$/.test(k)));
+      .filter((k) => /tp_query_|tp_play_games|^twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames|SoundState)$/.test(k)));
     check(exported.length === 0, `the running player's page offers no test query (${exported.join(', ')})`);
   } finally {
     await context.close();
@@ -1060,13 +1060,13 @@ async function main() {
     // Which voices sound, sampled through the game.
     await page.evaluate(() => {
       window.twinpathVoices = 0;
-      setInterval(() => { if (Module.twinpathSound().voices > 0) ++window.twinpathVoices; }, 20);
+      setInterval(() => { if (Module.twinpathSoundState().voices > 0) ++window.twinpathVoices; }, 20);
     });
 
     // Easy game, board by board, by touch.
     await tapButton(page, 'OnButtonPlay', 0);
     await until(page, () => Module.twinpathState().scene === 'MainGame' && Module.twinpathState().started, null, 'the play scene');
-    const audio = await page.evaluate(() => Module.twinpathSound().state);
+    const audio = await page.evaluate(() => Module.twinpathSoundState().state);
     check(audio === 'running', `sound runs after the first tap (${audio})`);
     await closeInterstitial(page);
     const l0 = await labels(page);

@@ -10,7 +10,7 @@
 // Module.twinpathPlayGames(mode, frames, seconds) -> {games, scene, heap, memory}  runs that
 //                             many frames at once, playing games of the mode back to back
 //                             (see PageQueries.cpp)
-// Module.twinpathSound()   -> {state, voices}  the sound output's state ("running",
+// Module.twinpathSoundState() -> {state, voices}  the sound output's state ("running",
 //                             "suspended", "none" before it opens) and the voices playing
 // This script is minified with the program: what the tests call is named in quotes, and what it
 // reads of the program's own (the sound library's objects) is renamed along with it.
@@ -31,7 +31,7 @@
   Module['twinpathPlayGames'] = function (mode, frames, seconds) {
     return ask(_tp_play_games, [mode, frames, seconds]);
   };
-  Module['twinpathSound'] = function () {
+  Module['twinpathSoundState'] = function () {
     var ctx = AL.currentCtx;
     if (!ctx) return {'state': 'none', 'voices': 0};
     var voices = 0;
