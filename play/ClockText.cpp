@@ -1,7 +1,8 @@
 #include "play/ClockText.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "platform/NumberText.h"
 
 long long ClockSeconds(float seconds) {
     // A duration at millisecond precision, the nearest millisecond; its whole seconds,
@@ -14,16 +15,15 @@ std::string FormatClock(float seconds) {
     long long totalSeconds = ClockSeconds(seconds);
     long long minutes = totalSeconds / 60;
     long long secs = totalSeconds % 60;
-    char buf[48];
-    auto field = [](char* out, size_t n, long long v) {
-        if (v < 0)
-            std::snprintf(out, n, "-%02lld", -v);
-        else
-            std::snprintf(out, n, "%02lld", v);
+    // Each part two digits at least; a negative one (a clock gone wrong) keeps its minus sign
+    // ahead of them.
+    auto field = [](std::string& out, long long v) {
+        if (v < 0) out += '-';
+        eng::AppendDecimal(out, v < 0 ? -v : v, 2);
     };
-    char a[24], b[24];
-    field(a, sizeof a, minutes);
-    field(b, sizeof b, secs);
-    std::snprintf(buf, sizeof buf, "%s:%s", a, b);
-    return buf;
+    std::string text;
+    field(text, minutes);
+    text += ':';
+    field(text, secs);
+    return text;
 }

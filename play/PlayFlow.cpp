@@ -1,7 +1,6 @@
 // The flow of one game: first-frame set-up, the per-frame step machine, the clock and the ways of
 // leaving the play screen.
-#include <cstdio>
-
+#include "platform/NumberText.h"
 #include "play/ClockText.h"
 #include "play/PlayScript.h"
 #include "play/Statistics.h"
@@ -240,9 +239,7 @@ void PlayScript::OnButtonNext() {
 
 void PlayScript::OnApplicationQuit() {
     OnButtonHome();
-    char secs[32];
-    std::snprintf(secs, sizeof secs, "%g", static_cast<double>(engine().time()));
-    engine().log(std::string("Application ending after ") + secs + " seconds");
+    engine().log("Application ending after " + eng::FormatG(engine().time()) + " seconds");
 }
 
 bool PlayScript::OnMessage(std::string_view name, const MsgArg& arg) {

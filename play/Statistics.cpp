@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
+
+#include "platform/NumberText.h"
 
 namespace stats {
 namespace {
@@ -116,9 +117,13 @@ int DateNumber(const eng::Date& d) {
 
 std::string DateText(int date) {
     if (date <= 0 || date > 99991231) return "";
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
-    return buf;
+    std::string text;
+    eng::AppendDecimal(text, date / 10000, 4);
+    text += '-';
+    eng::AppendDecimal(text, date / 100 % 100, 2);
+    text += '-';
+    eng::AppendDecimal(text, date % 100, 2);
+    return text;
 }
 
 }  // namespace stats

@@ -1,9 +1,9 @@
 // What the store does with damaged generations: the current one set aside and replaced by the
 // backup, kept copies bounded in number, and a backup that cannot be written told of and passed.
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 
+#include "platform/NumberText.h"
 #include "platform/system/DurablePrefs.h"
 #include "platform/system/PrefsText.h"
 
@@ -30,7 +30,11 @@ bool CopyOrder(const std::string& tail, std::string& stamp, long& n) {
     if (tail[16] != '-' || tail.size() < 18 || tail.size() > 20 ||
         !Digits(tail, 17, tail.size() - 17))
         return false;
-    n = std::stol(tail.substr(17));
+    // One to three digits, read here: std::stol's error path would bring a message formatter
+    // into the web build.
+    n = 0;
+    for (size_t i = 17; i < tail.size(); ++i)
+        n = n * 10 + (tail[i] - '0');
     return true;
 }
 
@@ -44,12 +48,15 @@ std::string DurablePrefs::Stamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
-    // YYYYMMDDTHHMMSSZ; printf's digits, which the program carries anyway (strftime would bring
-    // a formatter of its own into the web build).
-    char buf[72];  // room for any int the fields could hold
-    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-    return buf;
+    // YYYYMMDDTHHMMSSZ (strftime would bring a formatter of its own into the web build).
+    std::string text;
+    AppendDecimal(text, utc.tm_year + 1900LL, 4);
+    for (int field : {utc.tm_mon + 1, utc.tm_mday})
+        AppendDecimal(text, field, 2);
+    text += 'T';
+    for (int field : {utc.tm_hour, utc.tm_min, utc.tm_sec})
+        AppendDecimal(text, field, 2);
+    return text + "Z";
 }
 
 // The current generation is damaged: it is set aside and the backup, when it is whole, is what

@@ -1,10 +1,11 @@
 #include "platform/system/PrefsText.h"
 
 #include <cerrno>
-#include <cinttypes>
 #include <climits>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+
+#include "platform/NumberText.h"
 
 namespace eng {
 
@@ -26,9 +27,8 @@ std::string EncodeKey(const std::string& key) {
     std::string out;
     for (unsigned char c : key) {
         if (c <= 0x20 || c == '%' || c >= 0x7f) {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
+            out += '%';
+            AppendHex(out, c, 2, true);
         } else {
             out += static_cast<char>(c);
         }
@@ -60,16 +60,19 @@ bool DecodeKey(const std::string& in, std::string& out) {
 std::string EncodePrefs(const PrefsMap& values) {
     std::string body = std::string(kHeader) + "\n";
     for (const auto& [key, value] : values) {
-        char buf[64];
-        if (const int* i = std::get_if<int>(&value))
-            std::snprintf(buf, sizeof buf, "i %d ", *i);
-        else  // nine significant digits give back the same float
-            std::snprintf(buf, sizeof buf, "f %.9g ", static_cast<double>(std::get<float>(value)));
-        body += buf + EncodeKey(key) + "\n";
+        if (const int* i = std::get_if<int>(&value)) {
+            body += "i ";
+            AppendDecimal(body, *i);
+        } else {  // nine significant digits give back the same float
+            body += "f " + FormatG(static_cast<double>(std::get<float>(value)), 9);
+        }
+        body += " " + EncodeKey(key) + "\n";
     }
-    char sum[48];
-    std::snprintf(sum, sizeof sum, "end %zu %08" PRIx32 "\n", values.size(), Fnv1a(body));
-    return body + sum;
+    std::string sum = "end ";
+    AppendDecimal(sum, static_cast<long long>(values.size()));
+    sum += ' ';
+    AppendHex(sum, Fnv1a(body), 8, false);
+    return body + sum + "\n";
 }
 
 bool DecodePrefs(const std::string& text, PrefsMap& values) {
@@ -110,8 +113,8 @@ bool DecodePrefs(const std::string& text, PrefsMap& values) {
             if (*end || errno || v < INT32_MIN || v > INT32_MAX) return false;
             read[key] = static_cast<int>(v);
         } else if (line[0] == 'f') {
-            float v = std::strtof(num.c_str(), &end);
-            if (*end || num.empty()) return false;
+            float v = 0;
+            if (!ParseFloat(num, v)) return false;
             read[key] = v;
         } else {
             return false;
