@@ -2,7 +2,7 @@
 // at the start of each frame, and every behaviour reads the same snapshot during that frame.
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -84,7 +84,7 @@ class Input {
     void updateMove(float dt);
     Dir heldPadDirection() const;
 
-    std::deque<Event> queue_;
+    std::vector<Event> queue_;  // events not taken yet, oldest first
     bool pointerDown_ = false;
     bool pointerUp_ = false;
     bool pointerHeld_ = false;

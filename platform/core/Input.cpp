@@ -1,6 +1,7 @@
 #include "platform/Input.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace eng {
 
@@ -175,10 +176,10 @@ void Input::beginFrame(float dt) {
     move_ = Dir::None;
     focusLost_ = false;
     // Take events in order until one that has to wait for the next frame.
-    while (!queue_.empty() && takes(queue_.front())) {
-        apply(queue_.front());
-        queue_.pop_front();
-    }
+    size_t taken = 0;
+    while (taken < queue_.size() && takes(queue_[taken]))
+        apply(queue_[taken++]);
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(taken));
     updateMove(dt);
 }
 
