@@ -12,16 +12,24 @@ void ApplyAdSettings(eng::Engine& engine, const eng::AdSettings& ids) {
     start.TEST_ID = ids.testDeviceId;
 }
 
-bool BootGame(eng::Engine& engine, GameServices services, const std::string& firstScene) {
+void RegisterTemplates(eng::Engine& engine) {
+    bool& registered = SharedState(engine).Boot.TemplatesRegistered;
+    if (registered) return;
+    registered = true;
+    RegisterBoardTemplates(engine);
+    RegisterGameTemplates(engine);
+    RegisterEffectsTemplates(engine);
+}
+
+bool BootGame(eng::Engine& engine, GameServices services, const std::string& firstScene,
+              Templates templates) {
     if (services.prefs) engine.setPrefs(std::move(services.prefs));
     if (services.audio) engine.setAudio(std::move(services.audio));
     if (services.ads) engine.setAds(std::move(services.ads));
     if (services.device) engine.setDevice(std::move(services.device));
     ApplyAdSettings(engine, services.adSettings);
 
-    RegisterBoardTemplates(engine);
-    RegisterGameTemplates(engine);
-    RegisterEffectsTemplates(engine);
+    if (templates == Templates::AtBoot) RegisterTemplates(engine);
     RegisterBonusScene(engine);
     RegisterGameScenes(engine);
     if (firstScene.empty()) return true;

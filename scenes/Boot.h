@@ -20,7 +20,17 @@ struct GameServices {
 // Hands the ad identifiers to the start-up controller's state (part of booting).
 void ApplyAdSettings(eng::Engine& engine, const eng::AdSettings& ids);
 
-// Sets up a whole game on a fresh engine: its services, the game's state, every object
-// template and scene; then builds `firstScene` ("Start" for a player; empty: none yet). False,
-// with nothing built, when no scene has that name.
-bool BootGame(eng::Engine& engine, GameServices services, const std::string& firstScene = "Start");
+// When the object templates (with their sprites and clips) are registered: at boot, or later,
+// when the first scene that uses them is built or the program calls RegisterTemplates() (the
+// start-up scene uses none of them, so a program that starts there can have its first frame
+// sooner and register them on a frame to spare).
+enum class Templates { AtBoot, Later };
+
+// Sets up a whole game on a fresh engine: its services, the game's state, every scene and
+// (`templates`) every object template; then builds `firstScene` ("Start" for a player; empty:
+// none yet). False, with nothing built, when no scene has that name.
+bool BootGame(eng::Engine& engine, GameServices services, const std::string& firstScene = "Start",
+              Templates templates = Templates::AtBoot);
+// Registers the object templates, sprites and clips of the menu, the play scene and their
+// decorations, unless they are already.
+void RegisterTemplates(eng::Engine& engine);

@@ -169,7 +169,14 @@ struct SpecialEffectsScriptShared {
     SpecialEffectsScript* Instance = nullptr;
 };
 
+// How far booting went.
+struct BootShared {
+    // The object templates, sprites and clips that every scene after the start-up one uses.
+    bool TemplatesRegistered = false;
+};
+
 struct GameState {
+    BootShared Boot;
     MakeCubeShared MakeCube;
     PlayScriptShared PlayScript;
     MenuScriptShared MenuScript;

@@ -124,6 +124,9 @@ bool WebApp::start() {
         tp_console(level == LogLevel::Diagnostic ? 0 : 1, line.c_str());
     };
     auto warn = [this](const std::string& line) { engine_.log().warn(line); };
+    // The canvas takes its size before its context is made: the drawing buffer is then made
+    // once, at that size, rather than made and made again (a good part of a slow phone's start).
+    fitCanvas();
     renderer_ = WebRenderer::Create(kCanvasId, kAssetRoot, engine_.log());
     if (!renderer_) {
         tp_show_failure("webgl");
@@ -137,7 +140,6 @@ bool WebApp::start() {
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
         visibility.hidden)
         setHidden(true);  // opened in a background tab: wait until it is looked at
-    fitCanvas();
     input_.install();
     // Input runs the next frame at once, and readies the sound it may bring.
     input_.setWake([this] {
@@ -161,7 +163,7 @@ bool WebApp::start() {
     if (hidden_) device_->setHidden(true);
     services.device = std::move(device);
     engine_.system().reducedMotion = PageWantsReducedMotion();
-    BootGame(engine_, std::move(services));
+    BootGame(engine_, std::move(services), "Start", Templates::Later);
     clock_.resume(NowSeconds());
     lastInput_ = NowSeconds();
     loop_.start();
@@ -214,15 +216,30 @@ double WebApp::run(bool framesInARow) {
     if (!shown_) {
         shown_ = true;
         tp_first_frame_shown();
-    } else if (!settled_) {
-        // What the start-up scene does not need waits for the frame after the first: the sound
-        // device (no sound plays before the player's first tap) and the font's letters (when the
-        // font is there by then; in the browser it comes after the first frame and is drawn
-        // onto its sheet as soon as it arrives).
-        settled_ = true;
-        if (audio_) audio_->openDevice();
-        renderer_->prepareText();
-        if (renderer_->failed()) tp_show_failure("draw");
+    } else if (settleStep_ < kSettleSteps) {
+        // What the start-up scene does not need waits for the frames after the first, a piece a
+        // frame (none of them is long): the shaders set to compile and the texture store made;
+        // the object templates of the scenes to come (while the GPU compiles); the font's
+        // letters (when the font is there by then; in the browser it comes after the first
+        // frame and is drawn onto its sheet as soon as it arrives) and the shaders' answer; the
+        // sound device (no sound plays before the player's first tap). A frame that draws
+        // something earlier makes the renderer's pieces itself, and a scene that uses the
+        // templates registers them first.
+        switch (settleStep_++) {
+            case 0:
+                renderer_->prepare();
+                break;
+            case 1:
+                RegisterTemplates(engine_);
+                break;
+            case 2:
+                renderer_->prepareText();
+                if (renderer_->failed()) tp_show_failure("draw");
+                break;
+            default:
+                if (audio_) audio_->openDevice();
+                break;
+        }
     } else if (!menuShown_ && engine_.sceneName() == "Menu" && renderer_->drewEveryPicture()) {
         menuShown_ = true;
         tp_menu_shown();

@@ -55,7 +55,9 @@ class WebApp {
     double lastInput_ = 0;  // when input last came or the page was last shown (NowSeconds)
     bool hidden_ = false;
     bool shown_ = false;
-    bool settled_ = false;
+    // The frames after the first each do a piece of what the first did not need (see run()).
+    static constexpr int kSettleSteps = 4;
+    int settleStep_ = 0;
     bool menuShown_ = false;
     bool quitLogged_ = false;
 };

@@ -65,17 +65,27 @@ eng::Mat4 PixelProjection(int w, int h) {
 
 }  // namespace
 
+// The store the draw list asks for pictures, letters and texels: the renderer's texture store,
+// made when something first asks for one. A scene with nothing to draw asks for none, so a
+// first frame that shows nothing makes no texture page.
+class GlRenderer::Regions final : public RegionSource {
+  public:
+    explicit Regions(GlRenderer& r) : r_(r) {}
+    Region sprite(const eng::Sprite& s) override { return r_.textures().sprite(s); }
+    Region white() override { return r_.textures().white(); }
+    Region dot() override { return r_.textures().dot(); }
+    const Glyph* glyph(uint32_t codepoint) override { return r_.textures().glyph(codepoint); }
+    float bakedSize() const override { return r_.textures().bakedSize(); }
+    float ascent() const override { return r_.textures().ascent(); }
+    float descent() const override { return r_.textures().descent(); }
+    uint64_t version() const override { return r_.textures_ ? r_.textures_->version() : 0; }
+
+  private:
+    GlRenderer& r_;
+};
+
 GlRenderer::GlRenderer(const std::string& assetDir, TextureStore::LogFn log)
-    : log_(std::move(log)) {
-    // Compiled and linked now, asked how that went only when something is first drawn: the
-    // answer waits for the compiler, which a first frame with nothing to draw need not do (in a
-    // browser the GPU process compiles meanwhile).
-    vertexShader_ = Compile(GL_VERTEX_SHADER, kVertexShader);
-    fragmentShader_ = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertexShader_);
-    glAttachShader(program_, fragmentShader_);
-    glLinkProgram(program_);
+    : assetDir_(assetDir), log_(std::move(log)), regions_(std::make_unique<Regions>(*this)) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -92,11 +102,34 @@ GlRenderer::GlRenderer(const std::string& assetDir, TextureStore::LogFn log)
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
     glBindVertexArray(0);
-    textures_ = std::make_unique<TextureStore>(assetDir, log_);
+}
+
+void GlRenderer::compileShaders() {
+    if (program_ != 0) return;
+    // Compiled and linked now, asked how that went only when something is first drawn: the
+    // answer waits for the compiler, which need not hold up the program meanwhile (in a browser
+    // the GPU process compiles while the page goes on).
+    vertexShader_ = Compile(GL_VERTEX_SHADER, kVertexShader);
+    fragmentShader_ = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertexShader_);
+    glAttachShader(program_, fragmentShader_);
+    glLinkProgram(program_);
+}
+
+void GlRenderer::prepare() {
+    compileShaders();
+    (void)textures();
+}
+
+TextureStore& GlRenderer::textures() {
+    if (!textures_) textures_ = std::make_unique<TextureStore>(assetDir_, log_);
+    return *textures_;
 }
 
 bool GlRenderer::ok() {
     if (linked_ >= 0) return linked_ == 1;
+    compileShaders();
     for (GLuint s : {vertexShader_, fragmentShader_})
         if (std::string why = CompileError(s); !why.empty() && log_) log_("Shader error: " + why);
     GLint ok = 0;
@@ -120,12 +153,12 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &vao_);
     if (vertexShader_) glDeleteShader(vertexShader_);
     if (fragmentShader_) glDeleteShader(fragmentShader_);
-    glDeleteProgram(program_);
+    if (program_) glDeleteProgram(program_);
 }
 
 void GlRenderer::build(eng::Engine& engine) {
-    textures_->lookForFont();
-    list_.update(engine, *textures_);
+    if (textures_) textures_->lookForFont();
+    list_.update(engine, *regions_);
 }
 
 void GlRenderer::upload() {
@@ -175,20 +208,20 @@ void GlRenderer::upload() {
 
 bool GlRenderer::needsDrawing(int width, int height) const {
     return width != drawnWidth_ || height != drawnHeight_ || list_.visiblyChanged() ||
-           textures_->changed();
+           texturesChanged();
 }
 
 bool GlRenderer::draw(eng::Engine& engine, int width, int height, bool kept) {
     build(engine);
     shown_ = list_.seen();
-    if (width != drawnWidth_ || height != drawnHeight_ || textures_->changed()) {
+    if (width != drawnWidth_ || height != drawnHeight_ || texturesChanged()) {
         shown_.visible = true;
         shown_.movesOnly = false;
     }
     if (!shown_.visible) return false;
     DrawList::Areas areas;
     const bool part = kept && width == drawnWidth_ && height == drawnHeight_ &&
-                      !textures_->changed() && list_.changedAreas(areas);
+                      !texturesChanged() && list_.changedAreas(areas);
     submit(width, height, true, part ? &areas : nullptr);
     return true;
 }
@@ -203,7 +236,7 @@ void GlRenderer::submit(int width, int height, bool send, const DrawList::Areas*
     // there and then, rather than tile by tile with the drawing). Buffers too small for the list
     // are filled whatever was asked.
     if (drawing) {
-        textures_->prepare();
+        textures().prepare();
         glBindVertexArray(vao_);
         if (send || list_.vertices().size() * sizeof(Vertex) > vboBytes_ ||
             list_.indices().size() * sizeof(uint32_t) > iboBytes_)
@@ -258,7 +291,7 @@ void GlRenderer::clearAndDraw(bool drawing, const std::vector<Batch>& batches) {
             }
         }
         if (b.page != boundPage) {
-            glBindTexture(GL_TEXTURE_2D, textures_->texture(b.page));
+            glBindTexture(GL_TEXTURE_2D, textures().texture(b.page));
             boundPage = b.page;
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,

@@ -22,8 +22,14 @@ class GlRenderer {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // False when the shaders did not build; the reason went to the log. Asking waits for the
-    // shader compiler; drawing asks when it first has something to draw.
+    // shader compiler (and sets it to work first, when prepare() did not); drawing asks when it
+    // first has something to draw.
     bool ok();
+    // Sets the shader compiler to work and makes the texture store, without waiting for either:
+    // what the first frame that draws something needs, done earlier when the program has a
+    // frame to spare. Drawing does it itself when it was not done; a frame with nothing to draw
+    // needs neither.
+    void prepare();
 
     // Brings the frame's lists up to date with the scene (CPU only).
     void build(eng::Engine& engine);
@@ -52,17 +58,23 @@ class GlRenderer {
 
     int drawCalls() const { return drawCalls_; }
     const DrawList& list() const { return list_; }
-    TextureStore& textures() { return *textures_; }
+    // The texture store, made when first asked for.
+    TextureStore& textures();
 
   private:
+    class Regions;
+    void compileShaders();
+    bool texturesChanged() const { return textures_ && textures_->changed(); }
     // Sends the list's changes since the last time: the store's quads that changed (all of it
     // when it outgrew the buffer) and the indices when they changed.
     void upload();
     // Clears the framebuffer (within the scissor, when on) and draws `batches`.
     void clearAndDraw(bool drawing, const std::vector<Batch>& batches);
 
+    std::string assetDir_;
     TextureStore::LogFn log_;
-    std::unique_ptr<TextureStore> textures_;
+    std::unique_ptr<TextureStore> textures_;  // made when first asked for
+    std::unique_ptr<Regions> regions_;
     DrawList list_;
     GLuint vertexShader_ = 0, fragmentShader_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
     int linked_ = -1;  // not asked yet

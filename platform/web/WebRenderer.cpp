@@ -43,6 +43,10 @@ WebRenderer::Shown WebRenderer::draw(Engine& engine) {
     return {true, seen.movesOnly, seen.largestMove};
 }
 
+void WebRenderer::prepare() {
+    gl_->prepare();
+}
+
 void WebRenderer::prepareText() {
     gl_->textures().prepareText();
 }

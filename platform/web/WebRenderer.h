@@ -31,6 +31,9 @@ class WebRenderer {
     // Draws the scene into the canvas' drawing buffer of the engine's screen size, unless that
     // would show nothing new (then the canvas keeps its picture).
     Shown draw(Engine& engine);
+    // Sets the shaders to compile and makes the texture store, which a first frame with nothing
+    // to draw does not need (the first frame that draws something does it itself otherwise).
+    void prepare();
     // Readies what the first frames do not need yet (the UI font's letters).
     void prepareText();
     // Whether the last frame drew every picture and letter it will ever show: none was still

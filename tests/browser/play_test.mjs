@@ -781,6 +781,10 @@ async function checkPlayersPage(browser) {
   const context = await browser.newContext({viewport: PHONE, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
   try {
     const page = await context.newPage();
+    // What the server was asked for (the browser fetches a tab's icon on its own, unseen by the
+    // page's requests).
+    const asked = [];
+    server.on('request', (request) => asked.push(new URL(request.url, 'http://server').pathname));
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await until(page, () => window.twinpathFirstFrameMs !== undefined, null, "the player's page's first frame");
     figures.firstFrameMs = Math.round(await page.evaluate(() => window.twinpathFirstFrameMs));
@@ -790,6 +794,25 @@ async function checkPlayersPage(browser) {
     figures.firstVisitBytes = server.bytesSent;
     await until(page, () => window.twinpathMenuShownMs !== undefined, null, "the player's page's menu");
     await page.screenshot({path: path.join(out, 'menu-players-page.png')});
+    // The tab's icon is there once the game runs, asked for only after the first frame (before
+    // it, it would share the network with the program), and the browser asks for no
+    // /favicon.ico in its place.
+    await until(page, () => performance.getEntriesByType('resource').some((e) => new URL(e.name).pathname === '/icon-tab.png'),
+      null, "the tab's icon");
+    const icon = await page.evaluate(() => {
+      const link = document.querySelector('link[rel="icon"]');
+      const asked = performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname === '/icon-tab.png');
+      return {href: link && new URL(link.href).pathname, askedAt: asked ? asked.startTime : null, firstFrame: window.twinpathFirstFrameMs};
+    });
+    check(icon.href === '/icon-tab.png' && asked.includes('/icon-tab.png'), `the tab's icon is icon-tab.png and was asked for (${icon.href}; asked: ${asked.join(' ')})`);
+    check(icon.askedAt !== null && icon.askedAt > icon.firstFrame,
+      `the tab's icon is asked for after the first frame (at ${icon.askedAt && Math.round(icon.askedAt)} ms, first frame at ${Math.round(icon.firstFrame)} ms)`);
+    check(!asked.includes('/favicon.ico'), `no request for /favicon.ico (${asked.join(' ')})`);
+    // As served, the page names no icon file the browser would fetch at once.
+    const served = await (await fetch(`http://127.0.0.1:${server.address().port}/`)).text();
+    const iconLinks = served.match(/<link[^>]*rel="(shortcut )?icon"[^>]*>/g) || [];
+    check(iconLinks.length === 1 && /href="data:,"/.test(iconLinks[0]),
+      `the page as served names no icon file to fetch before it starts (${iconLinks.join(' ')})`);
     const exported = await page.evaluate(() => Object.keys(window).concat(Object.keys(Module))
       .filter((k) => /tp_query_|tp_play_games|^twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames|SoundState)$/.test(k)));
     check(exported.length === 0, `the running player's page offers no test query (${exported.join(', ')})`);

@@ -4,6 +4,7 @@
 
 #include "board/MakeCube.h"
 #include "play/ClockText.h"
+#include "scenes/Boot.h"
 #include "tests/support/GameFixture.h"
 
 using gametest::Game;
@@ -20,7 +21,43 @@ std::vector<int> BoardSizes(Game& g, int boards) {
     return out;
 }
 
+// The log as one text, each line with its game time.
+std::string Timeline(const Game& g) {
+    std::string out;
+    for (const Game::Entry& e : g.timeline)
+        out += std::to_string(e.time) + " " + e.line + "\n";
+    return out;
+}
+
 }  // namespace
+
+// The web page boots with the object templates left for later (its start-up scene uses none):
+// the game is the same, to every log line and its time, whether the page registers them on its
+// second frame or the menu's scene does, as it is for a game booted with them.
+TEST(WholeGame, TemplatesLeftForLaterPlayTheSameGame) {
+    GameOptions later;
+    later.templatesLater = true;
+    Game atBoot, byTheMenu(later), onASpareFrame(later);
+    ASSERT_EQ(byTheMenu.engine().resources().templateObject("Effects/SpecialEffects"), nullptr)
+        << "booting left the templates for later";
+    onASpareFrame.app().step();
+    RegisterTemplates(onASpareFrame.engine());
+    ASSERT_TRUE(atBoot.playWholeGame(0));
+    for (Game* g : {&byTheMenu, &onASpareFrame}) {
+        ASSERT_TRUE(g->playWholeGame(0));
+        EXPECT_EQ(Timeline(*g), Timeline(atBoot));
+        EXPECT_EQ(g->prefs().getInt("RecordAllCount"), 1);
+        EXPECT_EQ(g->player().pairsRemoved(), atBoot.player().pairsRemoved());
+    }
+    // Then a hard game from the menu: the play scene built again.
+    for (Game* g : {&atBoot, &byTheMenu}) {
+        ASSERT_TRUE(g->pressUi("FinalPanel/FinalPass/Canvas/PbHome"));
+        ASSERT_TRUE(g->runUntilScene("Menu"));
+        ASSERT_TRUE(g->startGame(1));
+        ASSERT_TRUE(g->playToFinalPanel());
+    }
+    EXPECT_EQ(Timeline(byTheMenu), Timeline(atBoot));
+}
 
 TEST(WholeGame, FirstAndSecondEasyGames) {
     GameOptions o;

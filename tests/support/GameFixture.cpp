@@ -55,7 +55,8 @@ Game::Game(const GameOptions& o) {
     auto ads = std::make_unique<eng::SimulatedAdClient>(e, o.ads);
     ads_ = ads.get();
     services.ads = std::move(ads);
-    BootGame(e, std::move(services));
+    BootGame(e, std::move(services), "Start",
+             o.templatesLater ? Templates::Later : Templates::AtBoot);
     player_ = std::make_unique<autoplay::AutoPlayer>(e);
 }
 

@@ -32,6 +32,8 @@ struct GameOptions {
     bool reducedMotion = false;  // the system asks for less motion
     // Writes to the store before the game starts: what an earlier run left in it.
     std::function<void(eng::PrefsStore&)> stored;
+    // Booted as the web page boots it: the object templates left for later.
+    bool templatesLater = false;
 };
 
 // A fresh, empty temporary folder, removed when the object goes.
