@@ -97,7 +97,8 @@ for (const [site, folders] of [['site', gameFolders], ['site-test', [...gameFold
     .map((m) => m[1] || m[3]));
   const lost = [...names].filter(([name]) => !kept.has(name));
   for (const [name, where] of lost)
-    failures.push(`${site}/twinpath.js has lost "${name}" (${where}): write it quoted, ["${name}"]`);
+    failures.push(`${site}/twinpath.js has lost "${name}" (${where}): write it quoted, ["${name}"], ` +
+      'or, for a name the page hands emscripten, add it to -sINCOMING_MODULE_JS_API (app/web/CMakeLists.txt)');
   if (!lost.length) console.log(`${site}/twinpath.js keeps the ${names.size} names the page, the tests and the browser share with it`);
 }
 if (failures.length) {
