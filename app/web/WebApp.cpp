@@ -124,8 +124,9 @@ bool WebApp::start() {
         tp_console(level == LogLevel::Diagnostic ? 0 : 1, line.c_str());
     };
     auto warn = [this](const std::string& line) { engine_.log().warn(line); };
-    // The canvas takes its size before its context is made: the drawing buffer is then made
-    // once, at that size, rather than made and made again (a good part of a slow phone's start).
+    // The canvas has its size before its context is made (the page made it so, else this does):
+    // the drawing buffer is then made once, at that size, rather than made and made again (a
+    // good part of a slow phone's start).
     fitCanvas();
     renderer_ = WebRenderer::Create(kCanvasId, kAssetRoot, engine_.log());
     if (!renderer_) {
@@ -177,7 +178,12 @@ void WebApp::fitCanvas() {
                               emscripten_get_device_pixel_ratio());
     if (fit != fit_) {
         emscripten_set_element_css_size(kCanvasId, fit.width, fit.height);
-        emscripten_set_canvas_element_size(kCanvasId, fit.pixelWidth, fit.pixelHeight);
+        // A canvas whose drawing buffer has that size already keeps it (the page gave it its
+        // size when it made the context): sizing it again would make the buffer afresh.
+        int pixelWidth = 0, pixelHeight = 0;
+        emscripten_get_canvas_element_size(kCanvasId, &pixelWidth, &pixelHeight);
+        if (pixelWidth != fit.pixelWidth || pixelHeight != fit.pixelHeight)
+            emscripten_set_canvas_element_size(kCanvasId, fit.pixelWidth, fit.pixelHeight);
         fit_ = fit;
     }
     engine_.screen() = ScreenOf(fit_, SafeAreaInsets());

@@ -8,6 +8,8 @@ namespace eng::web {
 
 std::unique_ptr<WebRenderer> WebRenderer::Create(const char* canvas, const std::string& assetDir,
                                                  Log& log) {
+    // The page made the canvas' context before the program came, with these same attributes
+    // (web/index.html.in): the browser hands that one out here. Keep the two alike.
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;

@@ -794,6 +794,14 @@ async function checkPlayersPage(browser) {
     figures.firstVisitBytes = server.bytesSent;
     await until(page, () => window.twinpathMenuShownMs !== undefined, null, "the player's page's menu");
     await page.screenshot({path: path.join(out, 'menu-players-page.png')});
+    // The page makes the canvas' context before the program comes, and the game draws with it:
+    // it has the attributes the game asks for, above all a drawing buffer kept from frame to
+    // frame (the game's partial frames draw into what the last frame left).
+    const attributes = await page.evaluate(() => document.getElementById('canvas').getContext('webgl2').getContextAttributes());
+    const wanted = {alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: false,
+      preserveDrawingBuffer: true, powerPreference: 'low-power'};
+    const differing = Object.keys(wanted).filter((k) => attributes[k] !== wanted[k]);
+    check(differing.length === 0, `the game's WebGL context has the attributes it asks for (${differing.map((k) => `${k} ${attributes[k]}`).join(', ')})`);
     // The tab's icon is there once the game runs, asked for only after the first frame (before
     // it, it would share the network with the program), and the browser asks for no
     // /favicon.ico in its place.
