@@ -154,10 +154,9 @@ bool WebApp::start() {
     services.prefs = std::make_unique<StoragePrefs>("twinpath.prefs", engine_.log());
     // The sound device opens after the first frame (it costs the page a good part of its start,
     // and no sound plays before the player's first tap).
-    auto audio = std::make_unique<OpenAlAudio>(kAssetRoot, warn, false);
+    auto audio = std::make_unique<WebAudio>(kAssetRoot, warn);
     audio_ = audio.get();
     services.audio = std::move(audio);
-    ResumeAudioOnGesture();
     services.ads = std::make_unique<SimulatedAdClient>(engine_);
     auto device = std::make_unique<WebDevice>();
     device_ = device.get();

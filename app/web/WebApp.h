@@ -8,7 +8,7 @@
 #include "app/common/ProgramClock.h"
 #include "app/web/PageLoop.h"
 #include "platform/Engine.h"
-#include "platform/audio/OpenAlAudio.h"
+#include "platform/audio/WebAudio.h"
 #include "platform/web/CanvasLayout.h"
 #include "platform/web/WebDevice.h"
 #include "platform/web/WebInput.h"
@@ -44,7 +44,7 @@ class WebApp {
 
     eng::Engine engine_;
     eng::web::WebInput input_{engine_.input()};
-    eng::OpenAlAudio* audio_ = nullptr;      // owned by the engine
+    eng::WebAudio* audio_ = nullptr;         // owned by the engine
     eng::web::WebDevice* device_ = nullptr;  // owned by the engine
     std::unique_ptr<eng::web::WebRenderer> renderer_;
     eng::web::CanvasFit fit_;

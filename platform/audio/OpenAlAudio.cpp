@@ -20,14 +20,8 @@ ALenum FormatOf(const WavData& wav) {
 
 }  // namespace
 
-OpenAlAudio::OpenAlAudio(std::string assetDir, LogFn log, bool openNow)
+OpenAlAudio::OpenAlAudio(std::string assetDir, LogFn log)
     : assetDir_(std::move(assetDir)), log_(std::move(log)) {
-    if (openNow) openDevice();
-}
-
-void OpenAlAudio::openDevice() {
-    if (opened_) return;
-    opened_ = true;
     device_ = alcOpenDevice(nullptr);
     if (!device_) {
         if (log_) log_("No audio device: sound is off");
@@ -44,7 +38,6 @@ void OpenAlAudio::openDevice() {
     }
     voices_.resize(kVoices);
     alGenSources(static_cast<ALsizei>(voices_.size()), voices_.data());
-    if (paused_) PauseAudioDevice(device_, true);
 }
 
 OpenAlAudio::~OpenAlAudio() {
@@ -93,49 +86,13 @@ unsigned OpenAlAudio::freeVoice() {
 }
 
 void OpenAlAudio::playOneShot(const AudioClip& clip, float volume) {
-    if (!context_ || paused_) return;
-    wake();
+    if (!context_) return;
     const unsigned buffer = bufferFor(clip);
     if (!buffer) return;
     const unsigned voice = freeVoice();
     alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(voice, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
     alSourcePlay(voice);
-}
-
-void OpenAlAudio::setPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    // Shown again, the output runs (rests again after a silence).
-    if (device_ && !(paused && resting_)) PauseAudioDevice(device_, paused);
-    resting_ = false;
-    lastHeard_ = -1;
-}
-
-void OpenAlAudio::rest(double nowSeconds) {
-    if (!context_ || paused_ || resting_) return;
-    // The voices are looked at twice a second: a rest comes a moment late, at no cost a frame.
-    if (lastLooked_ >= 0 && nowSeconds - lastLooked_ < 0.5) return;
-    lastLooked_ = nowSeconds;
-    for (unsigned v : voices_) {
-        ALint state = AL_STOPPED;
-        alGetSourcei(v, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING) lastHeard_ = -1;
-    }
-    if (lastHeard_ < 0) {
-        lastHeard_ = nowSeconds;
-        return;
-    }
-    if (nowSeconds - lastHeard_ < kRestAfterSeconds) return;
-    resting_ = true;
-    PauseAudioDevice(device_, true);
-}
-
-void OpenAlAudio::wake() {
-    lastHeard_ = -1;
-    if (!resting_) return;
-    resting_ = false;
-    if (!paused_) PauseAudioDevice(device_, false);
 }
 
 }  // namespace eng

@@ -64,4 +64,20 @@ std::optional<WavData> LoadWav(const std::string& path) {
     return ParseWav(*bytes);
 }
 
+std::vector<float> PlanarSamples(const WavData& wav) {
+    const size_t channels = static_cast<size_t>(wav.channels);
+    const size_t bytes = static_cast<size_t>(wav.bitsPerSample / 8);
+    if (channels == 0 || bytes == 0) return {};
+    const size_t frames = wav.samples.size() / (channels * bytes);
+    std::vector<float> out(frames * channels);
+    const uint8_t* p = wav.samples.data();
+    for (size_t f = 0; f < frames; ++f)
+        for (size_t c = 0; c < channels; ++c, p += bytes)
+            // 8-bit samples are unsigned around 128, 16-bit ones signed.
+            out[c * frames + f] =
+                bytes == 1 ? static_cast<float>(p[0]) / 128.0f - 1.0f
+                           : static_cast<float>(static_cast<int16_t>(Le16(p))) / 32768.0f;
+    return out;
+}
+
 }  // namespace eng

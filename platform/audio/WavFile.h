@@ -20,5 +20,8 @@ struct WavData {
 std::optional<WavData> ParseWav(const std::vector<uint8_t>& bytes);
 // The same for a file; nullopt also when it cannot be read.
 std::optional<WavData> LoadWav(const std::string& path);
+// The samples as numbers from -1 to 1, one channel after the other (all of the first channel's
+// frames, then the second's): what a Web Audio buffer is filled with.
+std::vector<float> PlanarSamples(const WavData& wav);
 
 }  // namespace eng

@@ -5,7 +5,9 @@
 // pause while the page is hidden (its cover shown when the page comes back), a gamepad that
 // pauses and resumes, and a start without network from the service worker's copy; new versions
 // deployed to a player who has the game (updates.mjs: one version whole at every start); the
-// first screens drawn whole in English and in Chinese before the rest of the game arrives.
+// first screens drawn whole in English and in Chinese before the rest of the game arrives; the
+// sound a removed pair starts, none with the sound off, the output resting in silence and while
+// the page is hidden (sound.mjs).
 // Then, on every screen shape a player holds (phones upright from 9:16 to 9:20, a tablet either
 // way, a phone held sideways, a desktop browser), in both modes: the game covers the whole page
 // with nothing black along its edges, every tile's corners and the margin ring lie in the free
@@ -44,6 +46,7 @@ const {startServer} = await import(path.join(here, '..', '..', 'web', 'serve.mjs
 const {deviceStandIns, deviceLog, checkPanels, checkReducedMotion, holdTheRest} =
   await import(path.join(here, 'comforts.mjs'));
 const {checkUpdates} = await import(path.join(here, 'updates.mjs'));
+const {soundStandIn, soundNow, checkSound} = await import(path.join(here, 'sound.mjs'));
 
 const PHONE = {width: 390, height: 844};
 // The notch and the home indicator of the phone of the main game, in CSS pixels.
@@ -752,7 +755,7 @@ async function checkFirstScreensIn(browser, url, locale, language) {
 
 // What the test page has and the player's page must not: the queries' names in the scripts, the
 // JSON keys of their answers in the program.
-const QUERY_NAMES = /tp_query_|tp_play_games|twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames|SoundState)\b/;
+const QUERY_NAMES = /tp_query_|tp_play_games|twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames)\b/;
 const QUERY_KEYS = ['"pickable":', '"operation":', '"tapW":', '"corners":', '"started":'];
 
 function testQueriesIn(folder) {
@@ -822,7 +825,7 @@ async function checkPlayersPage(browser) {
     check(iconLinks.length === 1 && /href="data:,"/.test(iconLinks[0]),
       `the page as served names no icon file to fetch before it starts (${iconLinks.join(' ')})`);
     const exported = await page.evaluate(() => Object.keys(window).concat(Object.keys(Module))
-      .filter((k) => /tp_query_|tp_play_games|^twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames|SoundState)$/.test(k)));
+      .filter((k) => /tp_query_|tp_play_games|^twinpath(Tiles|Buttons|Labels|Layout|State|Board|PlayGames)$/.test(k)));
     check(exported.length === 0, `the running player's page offers no test query (${exported.join(', ')})`);
   } finally {
     await context.close();
@@ -1023,8 +1026,9 @@ async function main() {
     });
     // A phone with a notch and a home indicator.
     await setNotch(context, NOTCH);
-    // Vibration and the wake lock as the page sees them asked for.
+    // Vibration, the wake lock and the sound as the page sees them asked for.
     await context.addInitScript(deviceStandIns, false);
+    await context.addInitScript(soundStandIn);
     const page = await context.newPage();
     const logs = [];
     page.on('console', (m) => logs.push(m.text()));
@@ -1088,16 +1092,13 @@ async function main() {
     check((await state(page)).scene === 'Menu' && logs.includes('Quit ignored in the browser'),
       'Escape in the menu leaves the menu on screen');
 
-    // Which voices sound, sampled through the game.
-    await page.evaluate(() => {
-      window.twinpathVoices = 0;
-      setInterval(() => { if (Module.twinpathSoundState().voices > 0) ++window.twinpathVoices; }, 20);
-    });
+    // The sounds of the game, as the stand-in audio context sees them started.
+    const gameStarts = (await soundNow(page)).at;
 
     // Easy game, board by board, by touch.
     await tapButton(page, 'OnButtonPlay', 0);
     await until(page, () => Module.twinpathState().scene === 'MainGame' && Module.twinpathState().started, null, 'the play scene');
-    const audio = await page.evaluate(() => Module.twinpathSoundState().state);
+    const audio = (await soundNow(page)).state;
     check(audio === 'running', `sound runs after the first tap (${audio})`);
     await closeInterstitial(page);
     const l0 = await labels(page);
@@ -1161,7 +1162,8 @@ async function main() {
     check(prefsValue(prefs, 'RecordCount0_0') === 'i 3 RecordCount0_0' && prefsValue(prefs, 'RecordTime0_0') !== 'f 3600 RecordTime0_0' &&
       prefsValue(prefs, 'RecordTime0_0') !== null,
       `the finished game and its best time are in browser storage (${prefs.replace(/\n/g, ' | ')})`);
-    check(await page.evaluate(() => window.twinpathVoices) > 0, 'sounds played during the game');
+    const played = (await soundNow(page, gameStarts)).starts;
+    check(played.length > pairsCleared, `sounds played during the game (${played.length} for ${pairsCleared} pairs)`);
 
     // Reload: the record is still there and the game reads it.
     await openPage(page, url + '?log');
@@ -1278,6 +1280,8 @@ async function main() {
       comparePictures, picture, out};
     await checkPanels(browser, url, helpers);
     await checkReducedMotion(browser, url, helpers);
+    await checkSound(browser, url, {...helpers, tap, withinFrames, liveTiles, candidatePairs, closeInterstitial,
+      waitBoardInPlay, PHONE});
   } finally {
     await browser.close();
     server.close();

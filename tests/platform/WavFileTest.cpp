@@ -103,4 +103,31 @@ TEST(WavFile, RefusesWhatItCannotPlay) {
         EXPECT_FALSE(eng::ParseWav(c.bytes)) << c.what;
 }
 
+// What a Web Audio buffer is filled with: each channel's frames in turn, from -1 to just under 1.
+TEST(WavFile, SplitsChannelsIntoNumbersFromMinusOneToOne) {
+    const struct {
+        const char* what;
+        Format format;
+        Bytes data;
+        std::vector<float> planar;
+    } cases[] = {
+        {"8-bit mono", {1, 1, 8000, 8}, {0x00, 0x80, 0xff}, {-1.0f, 0.0f, 127.0f / 128}},
+        {"8-bit stereo", {1, 2, 8000, 8}, {0x00, 0xc0, 0x80, 0x40}, {-1.0f, 0.0f, 0.5f, -0.5f}},
+        // Little-endian, signed: 0x8000 is the lowest, 0x7fff the highest.
+        {"16-bit mono",
+         {1, 1, 8000, 16},
+         {0x00, 0x80, 0xff, 0x7f, 0x00, 0x40},
+         {-1.0f, 32767.0f / 32768, 0.5f}},
+        {"16-bit stereo",
+         {1, 2, 8000, 16},
+         {0x00, 0x00, 0x00, 0xc0, 0xff, 0xff, 0x01, 0x00},
+         {0.0f, -1.0f / 32768, -0.5f, 1.0f / 32768}},
+    };
+    for (const auto& c : cases) {
+        auto wav = eng::ParseWav(Wav(c.format, c.data));
+        ASSERT_TRUE(wav) << c.what;
+        EXPECT_EQ(eng::PlanarSamples(*wav), c.planar) << c.what;
+    }
+}
+
 }  // namespace

@@ -10,10 +10,7 @@
 // Module.twinpathPlayGames(mode, frames, seconds) -> {games, scene, heap, memory}  runs that
 //                             many frames at once, playing games of the mode back to back
 //                             (see PageQueries.cpp)
-// Module.twinpathSoundState() -> {state, voices}  the sound output's state ("running",
-//                             "suspended", "none" before it opens) and the voices playing
-// This script is minified with the program: what the tests call is named in quotes, and what it
-// reads of the program's own (the sound library's objects) is renamed along with it.
+// This script is minified with the program: what the tests call is named in quotes.
 (function () {
   function canvasCorner() {
     var r = document.getElementById('canvas').getBoundingClientRect();
@@ -30,13 +27,5 @@
   Module['twinpathBoard'] = function () { return ask(_tp_query_board, canvasCorner()); };
   Module['twinpathPlayGames'] = function (mode, frames, seconds) {
     return ask(_tp_play_games, [mode, frames, seconds]);
-  };
-  Module['twinpathSoundState'] = function () {
-    var ctx = AL.currentCtx;
-    if (!ctx) return {'state': 'none', 'voices': 0};
-    var voices = 0;
-    for (var id in ctx.sources)
-      if (ctx.sources[id].state === 0x1012 /* AL_PLAYING */) ++voices;
-    return {'state': ctx.audioCtx.state, 'voices': voices};
   };
 })();
