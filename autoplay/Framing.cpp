@@ -104,7 +104,7 @@ std::vector<PictureOnScreen> LookAtPictures(const eng::Engine& e) {
         if (!r) return;
         std::string name = PictureName(o, *r);
         if (name.empty()) return;
-        PictureOnScreen p{name, 1e9f, 1e9f, -1e9f, -1e9f};
+        PictureOnScreen p{name, 1e9f, 1e9f, -1e9f, -1e9f, o.localEulerAngles().z};
         const eng::Mat4 m = o.localToWorld();
         for (float x : {-0.5f, 0.5f})
             for (float y : {-0.5f, 0.5f}) {

@@ -29,6 +29,7 @@ struct BoardOnScreen {
 struct PictureOnScreen {
     std::string name;
     float left = 0, top = 0, right = 0, bottom = 0;
+    float turn = 0;  // degrees about its own z axis, as the object holds it
 };
 
 // The board in play seen by the play camera, in screen pixels; empty outside the play scene.

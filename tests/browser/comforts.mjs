@@ -191,6 +191,13 @@ export async function checkReducedMotion(browser, url, h) {
     // The ring turns 15 degrees in that time. A loaded machine has shown it unmoved over one such
     // span, so up to four are looked at; a ring that never turns fails all four.
     if (ring) {
+      // The angle the game holds beside the pixels: a failure then tells a ring that did not
+      // turn from one that turned but was not drawn.
+      const ringTurn = () => page.evaluate(() => {
+        const p = Module.twinpathBoard().pictures.find((q) => q.name === 'DecorRing');
+        return p ? p.turn : null;
+      });
+      const firstTurn = await ringTurn();
       const first = await page.screenshot();
       let change = 0;
       for (let span = 1; span <= 4 && change <= 3; span++) {
@@ -198,7 +205,8 @@ export async function checkReducedMotion(browser, url, h) {
         await h.until(page, (t) => Module.twinpathState().time >= t + 1.5, t1, 'the menu in full motion');
         change = (await h.comparePictures(page, first, await page.screenshot(), ring)).change;
       }
-      h.check(change > 3, `full motion chosen: the ring turns (${change.toFixed(1)})`);
+      h.check(change > 3, `full motion chosen: the ring turns (${change.toFixed(1)}; the game holds it at ` +
+        `${firstTurn} degrees, then ${await ringTurn()})`);
     }
     h.check(await h.eventually(page, () => /(^|\n)i 2 SelMotion\n/.test(localStorage.getItem('twinpath.prefs') || '')),
       'the motion chosen is in browser storage');

@@ -48,7 +48,8 @@ std::string BoardJson(eng::Engine& engine, const PageTransform& page) {
     for (size_t i = 0; i < pictures.size(); ++i) {
         const autoplay::PictureOnScreen& p = pictures[i];
         out += (i ? ",{" : "{") + std::string("\"name\":") + JsonString(p.name) +
-               ",\"box\":" + css.box(p.left, p.top, p.right, p.bottom) + "}";
+               ",\"box\":" + css.box(p.left, p.top, p.right, p.bottom) +
+               ",\"turn\":" + JsonNumber(p.turn) + "}";
     }
     const eng::Rect safe = engine.screen().safeArea();
     out += "],\"safe\":" + css.box(safe.x, safe.y, safe.x + safe.w, safe.y + safe.h) + "}";
