@@ -13,7 +13,8 @@ namespace testpage {
 
 // {"tiles":[{"name":"MJ:..","tapW":..,"tapH":..,"corners":[[x,y],..4]}],
 //  "margin":[[x,y],..], "area":[left,top,right,bottom] (or null outside the play scene),
-//  "pictures":[{"name":"DecorRing","box":[left,top,right,bottom],"turn":degrees}], "safe":[l,t,r,b]}
+//  "pictures":[{"name":"DecorRing","box":[left,top,right,bottom],"turn":degrees}],
+//  "safe":[l,t,r,b]}
 std::string BoardJson(eng::Engine& engine, const PageTransform& page);
 
 }  // namespace testpage
